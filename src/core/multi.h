@@ -1,0 +1,200 @@
+#pragma once
+// Containers: a TClass… container builds its own elements and links behind a
+// THIEditMulti, its inner edge, and is placed in its parent through a wrapper.
+//
+// Inside a container:
+//   connect(edit.in(0), hub.doEvent);         // container input 0 -> hub
+//   connect(panel.onValue, edit.out(2));      // -> container output 2
+//   connect(edit.data(0), field.getText);     // container data point 0
+// Outside, the wrapper offers in(n) inputs, out(n) events and data(n) sources.
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "delivery.h"
+#include "points.h"
+
+namespace lotrix {
+
+class THIEditMulti : NonCopyable {
+ public:
+  THIEditMulti(std::size_t inputs, std::size_t outputs, std::size_t dataPoints)
+      : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {}
+
+  // Fired when the wrapper's input n is called.
+  Event& in(std::size_t n) { return inputs_.at(n); }
+  // Fires the wrapper's output n.
+  Input out(std::size_t n) {
+    if (n >= outputCount_) throw std::out_of_range("container has no such output");
+    return input<&THIEditMulti::output>(this, static_cast<std::uint16_t>(n));
+  }
+  // Answers the wrapper's data point n.
+  DataPoint& data(std::size_t n) { return dataPoints_.at(n); }
+
+  std::size_t inputCount() const noexcept { return inputs_.size(); }
+  std::size_t outputCount() const noexcept { return outputCount_; }
+  std::size_t dataCount() const noexcept { return dataPoints_.size(); }
+
+  // The wrapper's output events, which out(n) fires.
+  void attach(const std::vector<Event>* outputs) noexcept { outputs_ = outputs; }
+
+ private:
+  void output(TData& data, std::uint16_t n) {
+    if (outputs_) (*outputs_)[n].fire(data);
+  }
+
+  std::vector<Event> inputs_;
+  std::vector<DataPoint> dataPoints_;
+  std::size_t outputCount_;
+  const std::vector<Event>* outputs_ = nullptr;
+};
+
+// The inner edge of a container kept by a multi-instance wrapper: knows the
+// number of its instance.
+class THIEditMultiEx : public THIEditMulti {
+ public:
+  using THIEditMulti::THIEditMulti;
+  std::size_t instanceNumber() const noexcept { return instance_; }
+  void setInstanceNumber(std::size_t n) noexcept { instance_ = n; }
+
+ private:
+  std::size_t instance_ = 0;
+};
+
+// Base of every container class. The derived class declares its edit element
+// as its first member and hands it over here; its other elements follow in
+// creation order, so they are released in the reverse order.
+class TClassMultiBase : NonCopyable {
+ public:
+  THIEditMulti& editor() const noexcept { return edit_; }
+
+ protected:
+  explicit TClassMultiBase(THIEditMulti& edit) : edit_(edit) {}
+  ~TClassMultiBase() = default;
+
+ private:
+  THIEditMulti& edit_;
+};
+
+namespace detail {
+
+// What both wrappers offer outside: numbered inputs, outputs and data points.
+class WrapperPoints : NonCopyable {
+ public:
+  Input in(std::size_t n) {
+    if (n >= inputCount_) throw std::out_of_range("container has no such input");
+    return input<&WrapperPoints::inputCalled>(this, static_cast<std::uint16_t>(n));
+  }
+  Event& out(std::size_t n) { return outputs_.at(n); }
+  DataSource data(std::size_t n) {
+    if (n >= dataCount_) throw std::out_of_range("container has no such data point");
+    return source<&WrapperPoints::dataRead>(this, static_cast<std::uint16_t>(n));
+  }
+
+ protected:
+  WrapperPoints() = default;
+  ~WrapperPoints() = default;
+
+  void setShape(const THIEditMulti& edit) {
+    inputCount_ = edit.inputCount();
+    dataCount_ = edit.dataCount();
+    outputs_.resize(edit.outputCount());
+  }
+  const std::vector<Event>* outputs() const noexcept { return &outputs_; }
+  virtual THIEditMulti* current() noexcept = 0;
+
+ private:
+  void inputCalled(TData& data, std::uint16_t n) {
+    if (THIEditMulti* edit = current()) edit->in(n).fire(data);
+  }
+  void dataRead(TData& out, std::uint16_t n) {
+    THIEditMulti* edit = current();
+    if (!edit || !edit->data(n).read(out)) out = TData::noValue();
+  }
+
+  std::size_t inputCount_ = 0;
+  std::size_t dataCount_ = 0;
+  std::vector<Event> outputs_;
+};
+
+}  // namespace detail
+
+// Holds one container, built at construction.
+template <class TContainer>
+class THIMultiElement final : public detail::WrapperPoints {
+ public:
+  template <class... Args>
+  explicit THIMultiElement(Args&&... args)
+      : container_(std::make_unique<TContainer>(std::forward<Args>(args)...)) {
+    setShape(container_->editor());
+    container_->editor().attach(outputs());
+    Delivery::finishBuild();
+  }
+
+  TContainer& inner() noexcept { return *container_; }
+
+ private:
+  THIEditMulti* current() noexcept override { return &container_->editor(); }
+
+  std::unique_ptr<TContainer> container_;
+};
+
+// Keeps a list of built instances and one current instance, to which its
+// inputs go. The first instance is built at construction and becomes current.
+template <class TContainer>
+class THIMultiElementEx final : public detail::WrapperPoints {
+ public:
+  template <class... Args>
+  explicit THIMultiElementEx(Args&&... args) {
+    auto first = std::make_unique<TContainer>(std::forward<Args>(args)...);
+    setShape(first->edit);
+    add(std::move(first));
+  }
+  ~THIMultiElementEx() {
+    // Released from the last instance to the first.
+    while (!instances_.empty()) instances_.pop_back();
+  }
+
+  // Releases every instance, last to first, after handing each its own
+  // number on its inner input 1 (when it has one). Afterwards inputs reach
+  // nothing.
+  Input doClear = input<&THIMultiElementEx::clear>(this);
+
+  std::size_t instanceCount() const noexcept { return instances_.size(); }
+  TContainer* currentInstance() noexcept { return current_; }
+
+ private:
+  static_assert(std::is_base_of_v<THIEditMultiEx, decltype(TContainer::edit)>,
+                "a multi-instance container's edit element is a THIEditMultiEx");
+
+  void add(std::unique_ptr<TContainer> instance) {
+    THIEditMultiEx& edit = instance->edit;
+    edit.setInstanceNumber(instances_.size());
+    edit.attach(outputs());
+    current_ = instance.get();
+    instances_.push_back(std::move(instance));
+    Delivery::finishBuild();
+  }
+
+  void clear(TData&) {
+    current_ = nullptr;
+    while (!instances_.empty()) {
+      THIEditMulti& edit = instances_.back()->editor();
+      if (edit.inputCount() > 1) {
+        edit.in(1).fire(TData(static_cast<std::int32_t>(instances_.size() - 1)));
+      }
+      instances_.pop_back();
+    }
+  }
+
+  THIEditMulti* current() noexcept override { return current_ ? &current_->editor() : nullptr; }
+
+  std::vector<std::unique_ptr<TContainer>> instances_;
+  TContainer* current_ = nullptr;
+};
+
+}  // namespace lotrix

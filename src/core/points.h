@@ -1,0 +1,140 @@
+#pragma once
+// The points of an element: action inputs, events and data points, the links
+// between them and the synchronous, depth-first dispatch.
+//
+//   class THIFoo : NonCopyable {
+//    public:
+//     Input doWork = input<&THIFoo::work>(this);
+//     Event onDone;
+//     DataPoint dataCount;
+//     DataSource getValue = source<&THIFoo::value>(this);
+//    private:
+//     void work(TData& data);
+//     void value(TData& out);
+//   };
+//   connect(foo.onDone, bar.doWork);
+//   connect(bar.dataCount, foo.getValue);
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "tdata.h"
+
+namespace lotrix {
+
+// Elements are built in place and never copied or moved: links hold their
+// addresses.
+class NonCopyable {
+ public:
+  NonCopyable() = default;
+  NonCopyable(const NonCopyable&) = delete;
+  NonCopyable& operator=(const NonCopyable&) = delete;
+
+ protected:
+  ~NonCopyable() = default;
+};
+
+// An action input of an element, as a link to be stored in an event point.
+struct Input {
+  Link link;
+};
+
+template <auto Method, class C>
+Input input(C* self, std::uint16_t index = 0) {
+  Handler handler = [](void* target, TData& data, std::uint16_t i) {
+    C* element = static_cast<C*>(target);
+    if constexpr (std::is_invocable_v<decltype(Method), C*, TData&, std::uint16_t>) {
+      (element->*Method)(data, i);
+    } else {
+      (void)i;
+      (element->*Method)(data);
+    }
+  };
+  return Input{Link{handler, self, index}};
+}
+
+// Calls the link and then, while the value carries the forward mark, the link
+// it names, in a loop, so chains of pass-on elements do not nest. Does nothing
+// while delivery is off.
+void dispatch(Link link, TData& data);
+
+// Runs an input directly, as an event linked to it would.
+inline void call(const Input& to, TData& data) { dispatch(to.link, data); }
+inline void call(const Input& to, TData&& data) { dispatch(to.link, data); }
+inline void call(const Input& to) {
+  TData data;
+  dispatch(to.link, data);
+}
+
+// An event point: at most one link; an unlinked event does nothing.
+class Event {
+ public:
+  void fire(TData& data) const { dispatch(link_, data); }
+  void fire(TData&& data) const { dispatch(link_, data); }
+  void fire() const {
+    TData data;
+    dispatch(link_, data);
+  }
+  bool connected() const noexcept { return static_cast<bool>(link_); }
+
+  // Hands `data` on to this event's link after the calling handler returns.
+  void forward(TData& data) const noexcept { data.markForward(link_); }
+
+ private:
+  friend void connect(Event& from, const Input& to);
+  Link link_;
+};
+
+// Links an event to an input. An event carries one link; a second one is a
+// construction error and throws std::logic_error.
+void connect(Event& from, const Input& to);
+
+// The answering side of a data point.
+using Getter = void (*)(void* target, TData& out, std::uint16_t index);
+
+struct DataSource {
+  Getter getter = nullptr;
+  void* target = nullptr;
+  std::uint16_t index = 0;
+};
+
+template <auto Method, class C>
+DataSource source(C* self, std::uint16_t index = 0) {
+  Getter getter = [](void* target, TData& out, std::uint16_t i) {
+    C* element = static_cast<C*>(target);
+    if constexpr (std::is_invocable_v<decltype(Method), C*, TData&, std::uint16_t>) {
+      (element->*Method)(out, i);
+    } else {
+      (void)i;
+      (element->*Method)(out);
+    }
+  };
+  return DataSource{getter, self, index};
+}
+
+// A data point: the place from which an element reads a value on demand.
+class DataPoint {
+ public:
+  // Asks the linked source. False, with `out` untouched, while delivery is
+  // off or the point is unlinked; false also when the answer is the no-value
+  // kind.
+  bool read(TData& out) const;
+  bool connected() const noexcept { return source_.getter != nullptr; }
+
+ private:
+  friend void connect(DataPoint& from, const DataSource& to);
+  DataSource source_;
+};
+
+void connect(DataPoint& from, const DataSource& to);
+
+// Reading a value for an element: the data point's answer when it has one;
+// otherwise the element's own setting when it is set (non-zero, non-empty) or
+// when the event carries nothing; otherwise the event's value itself, after
+// which a multi-value moves on to its next part.
+std::int32_t readInt(const DataPoint& point, TData& event, std::int32_t setting);
+double readReal(const DataPoint& point, TData& event, double setting);
+std::string readStr(const DataPoint& point, TData& event, const std::string& setting);
+
+}  // namespace lotrix

@@ -1,0 +1,196 @@
+#include "tdata.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace lotrix {
+
+TData::TData(const TData& other)
+    : kind_(other.kind_),
+      idata(other.idata),
+      sdata(other.sdata),
+      rdata(other.rdata),
+      forward_(other.forward_) {
+  // Copy the chain iteratively so a long multi-value cannot exhaust the stack.
+  TData* last = this;
+  for (const TData* part = other.next_.get(); part; part = part->next_.get()) {
+    last->next_ = std::make_unique<TData>();
+    last = last->next_.get();
+    last->kind_ = part->kind_;
+    last->idata = part->idata;
+    last->sdata = part->sdata;
+    last->rdata = part->rdata;
+    last->forward_ = part->forward_;
+  }
+}
+
+TData& TData::operator=(const TData& other) {
+  if (this != &other) {
+    TData copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+TData::~TData() {
+  // Unlink the chain iteratively so a long multi-value cannot exhaust the stack.
+  std::unique_ptr<TData> part = std::move(next_);
+  while (part) part = std::move(part->next_);
+}
+
+void TData::append(TData value) {
+  TData* last = this;
+  while (last->next_) last = last->next_.get();
+  last->next_ = std::make_unique<TData>(std::move(value));
+}
+
+void TData::advance() {
+  std::unique_ptr<TData> rest = std::move(next_);
+  if (rest) {
+    *this = std::move(*rest);
+  } else {
+    *this = TData();
+  }
+}
+
+std::int32_t TData::toInt() const {
+  switch (kind()) {
+    case kInt: return idata;
+    case kStr: return stringToInteger(sdata);
+    case kReal: return realToInteger(rdata);
+    default: return 0;
+  }
+}
+
+std::string TData::toStr() const {
+  switch (kind()) {
+    case kInt: return std::to_string(idata);
+    case kStr: return sdata;
+    case kReal: return realToString(rdata);
+    default: return {};
+  }
+}
+
+double TData::toReal() const {
+  switch (kind()) {
+    case kInt: return idata;
+    case kStr: return stringToReal(sdata);
+    case kReal: return rdata;
+    default: return 0.0;
+  }
+}
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+// An optional sign as the very first character, then digits up to the first
+// non-digit. No blanks are skipped and overflow wraps around (32 bits).
+std::int32_t stringToInteger(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  std::uint32_t value = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+// Reads from the left: "-" only as the very first character, digits build the
+// number, the first "." starts the fraction and a second one ends the number,
+// "E"/"e" ends it with the rest read as a decimal exponent; anything else is
+// skipped, so "21a5" is 215 and "12 34" is 1234.
+double stringToReal(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    i = 1;
+  }
+  std::string number = "0";
+  bool inFraction = false;
+  std::int32_t exponent = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      number += c;
+    } else if (c == '.') {
+      if (inFraction) break;
+      inFraction = true;
+      number += '.';
+    } else if (c == 'E' || c == 'e') {
+      exponent = stringToInteger(text.substr(i + 1));
+      break;
+    }
+  }
+  number += 'e';
+  number += std::to_string(exponent);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+// 15 significant digits, "." as decimal point, never an exponent, no trailing
+// zeros or bare trailing point.
+std::string realToString(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0.0) return "0";
+
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  std::string_view scientific(buffer);
+  const bool negative = scientific.front() == '-';
+  if (negative) scientific.remove_prefix(1);
+  const std::size_t ePos = scientific.find('e');
+  std::string digits;
+  for (char c : scientific.substr(0, ePos)) {
+    if (c != '.') digits += c;
+  }
+  const int exponent = std::stoi(std::string(scientific.substr(ePos + 1)));
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out = negative ? "-" : "";
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+  } else {
+    const auto intLength = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= intLength) {
+      out += digits;
+      out.append(intLength - digits.size(), '0');
+    } else {
+      out += digits.substr(0, intLength);
+      out += '.';
+      out += digits.substr(intLength);
+    }
+  }
+  return out;
+}
+
+// Rounds to the nearest integer, halves to even. NaN gives 0; values beyond
+// the 32-bit range saturate.
+std::int32_t realToInteger(double value) {
+  if (std::isnan(value)) return 0;
+  const double rounded = std::nearbyint(value);
+  if (rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) {
+    return std::numeric_limits<std::int32_t>::min();
+  }
+  if (rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(rounded);
+}
+
+}  // namespace lotrix

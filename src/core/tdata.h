@@ -1,0 +1,103 @@
+#pragma once
+// The value carried by every event and returned by every data point.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lotrix {
+
+class TData;
+
+// What an event point stores: the action input to call, its element and an
+// index that selects a numbered point on targets that have several.
+using Handler = void (*)(void* target, TData& data, std::uint16_t index);
+
+struct Link {
+  Handler handler = nullptr;
+  void* target = nullptr;
+  std::uint16_t index = 0;
+
+  explicit operator bool() const noexcept { return handler != nullptr; }
+};
+
+// Value kinds. Bit 7 of the stored kind is the forward mark.
+enum DataKind : std::uint8_t {
+  kNull = 0,
+  kInt = 1,
+  kStr = 2,
+  kReal = 7,
+  kNoValue = 21,  // answer of a data point whose inner side has no link
+};
+inline constexpr std::uint8_t kForwardMark = 0x80;
+
+class TData {
+ public:
+  TData() = default;
+  explicit TData(std::int32_t value) : kind_(kInt), idata(value) {}
+  explicit TData(std::string value) : kind_(kStr), sdata(std::move(value)) {}
+  explicit TData(std::string_view value) : kind_(kStr), sdata(value) {}
+  explicit TData(const char* value) : kind_(kStr), sdata(value) {}
+  explicit TData(double value) : kind_(kReal), rdata(value) {}
+  static TData noValue() {
+    TData d;
+    d.kind_ = kNoValue;
+    return d;
+  }
+
+  TData(const TData& other);
+  TData& operator=(const TData& other);
+  TData(TData&&) noexcept = default;
+  TData& operator=(TData&&) noexcept = default;
+  ~TData();
+
+  // The kind without the forward mark.
+  std::uint8_t kind() const noexcept { return kind_ & ~kForwardMark; }
+  bool isNull() const noexcept { return kind() == kNull; }
+  bool isNoValue() const noexcept { return kind() == kNoValue; }
+
+  std::int32_t toInt() const;
+  std::string toStr() const;
+  double toReal() const;
+
+  // Multi-value chain: the following values of this one.
+  const TData* nextPart() const noexcept { return next_.get(); }
+  void append(TData value);
+  // Replaces this value by its next part (or by nothing when it has none).
+  void advance();
+
+  // Forwarding: an element that only passes a value on marks it with the link
+  // to call next; the dispatcher clears the mark and calls that link.
+  bool forwardMarked() const noexcept { return (kind_ & kForwardMark) != 0; }
+  void markForward(Link next) noexcept {
+    kind_ |= kForwardMark;
+    forward_ = next;
+  }
+  Link takeForward() noexcept {
+    kind_ &= ~kForwardMark;
+    Link next = forward_;
+    forward_ = {};
+    return next;
+  }
+
+ private:
+  std::uint8_t kind_ = kNull;
+
+ public:
+  std::int32_t idata = 0;
+  std::string sdata;
+  double rdata = 0.0;
+
+ private:
+  Link forward_;
+  std::unique_ptr<TData> next_;
+};
+
+// The conversions of a value's payload, usable on their own.
+std::int32_t stringToInteger(std::string_view text);
+double stringToReal(std::string_view text);
+std::string realToString(double value);
+std::int32_t realToInteger(double value);
+
+}  // namespace lotrix
