@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the RelWithDebInfo build, the same tests under
+# AddressSanitizer + UBSan, the threaded tests under ThreadSanitizer, and a
+# short run of each fuzzer. Exits non-zero when anything fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+jobs=$(nproc)
+fuzz_seconds=${LOTRIX_FUZZ_SECONDS:-60}
+
+step() { printf '\n==== %s\n' "$*"; }
+
+step "RelWithDebInfo build and tests"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+
+step "AddressSanitizer + UBSan"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+step "ThreadSanitizer (threaded tests)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --preset tsan -j "$jobs" -L threaded
+
+if [ -d fuzz ]; then
+  step "Fuzzers, ${fuzz_seconds} s each"
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DLOTRIX_BUILD_FUZZ=ON -DLOTRIX_BUILD_TESTS=OFF \
+    -DLOTRIX_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/fuzz -j "$jobs" --target lotrix_fuzzers
+  for fuzzer in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    corpus=build/fuzz/corpus/$(basename "$fuzzer")
+    mkdir -p "$corpus"
+    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" fuzz/seeds
+  done
+fi
+
+step "All tests passed"
