@@ -1,0 +1,73 @@
+#include "platform/periodic_timer.h"
+
+#include <condition_variable>
+
+namespace lotrix::platform {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+struct PeriodicTimer::Shared {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stop = false;  // guarded by mutex
+  std::chrono::milliseconds period{};
+  std::function<void()> callback;
+};
+
+PeriodicTimer::~PeriodicTimer() { kill(); }
+
+bool PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()> callback) {
+  if (period <= std::chrono::milliseconds::zero() || !callback) return false;
+  std::lock_guard lock(mutex_);
+  if (thread_.joinable()) return false;
+
+  auto shared = std::make_shared<Shared>();
+  shared->period = period;
+  shared->callback = std::move(callback);
+  shared_ = shared;
+  thread_ = std::thread([shared = std::move(shared)] {
+    auto deadline = Clock::now() + shared->period;
+    std::unique_lock lock(shared->mutex);
+    while (true) {
+      if (shared->wake.wait_until(lock, deadline, [&] { return shared->stop; })) return;
+      lock.unlock();
+      shared->callback();
+      lock.lock();
+      if (shared->stop) return;
+      deadline += shared->period;
+      const auto now = Clock::now();
+      if (deadline < now) deadline += ((now - deadline) / shared->period) * shared->period;
+    }
+  });
+  return true;
+}
+
+void PeriodicTimer::kill() {
+  std::shared_ptr<Shared> shared;
+  std::thread thread;
+  {
+    std::lock_guard lock(mutex_);
+    shared = std::move(shared_);
+    thread = std::move(thread_);
+  }
+  if (!thread.joinable()) return;
+  {
+    std::lock_guard lock(shared->mutex);
+    shared->stop = true;
+  }
+  shared->wake.notify_all();
+  if (thread.get_id() == std::this_thread::get_id()) {
+    thread.detach();  // inside the callback: the thread ends when it returns
+  } else {
+    thread.join();
+  }
+}
+
+bool PeriodicTimer::running() const {
+  std::lock_guard lock(mutex_);
+  return thread_.joinable();
+}
+
+}  // namespace lotrix::platform

@@ -1,0 +1,275 @@
+#include "platform/serial_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <system_error>
+
+#include "platform/serial_mode.h"
+
+namespace lotrix::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kTimeout{SerialDevice::kTimeoutMs};
+
+// Milliseconds for poll() until deadline, rounded up so that a poll that
+// times out has really reached the deadline.
+int pollTimeout(Clock::time_point deadline) {
+  auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+  return int(std::clamp<long long>(left, 0, 1'000'000));
+}
+
+OpenResult failure(std::string reason) { return OpenResult{false, std::move(reason)}; }
+
+// "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
+std::string systemError(const std::string& port, const std::string& device, int err, std::string_view what = {}) {
+  std::string text = port + ": " + device + ": ";
+  if (!what.empty()) text += std::string(what) + ": ";
+  text += std::error_code(err, std::generic_category()).message();
+  switch (err) {
+    case EACCES:
+    case EPERM: text += " (is the user in the dialout group?)"; break;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: text += " (is the adapter plugged in?)"; break;
+    case EBUSY: text += " (is the port in use by another program?)"; break;
+    case ENOTTY: text += " (not a serial port)"; break;
+    default: break;
+  }
+  return text;
+}
+
+// tcsetattr succeeds when any part of the settings took effect; a speed the
+// driver cannot do is the failure that matters. The character format is taken
+// as given: a pseudo-terminal, for one, always reports 8 bits without parity.
+bool sameSpeed(const termios& wanted, const termios& actual) {
+  return cfgetispeed(&wanted) == cfgetispeed(&actual) && cfgetospeed(&wanted) == cfgetospeed(&actual);
+}
+
+}  // namespace
+
+SerialDevice::SerialDevice() : SerialDevice(&PortTable::fromSystem) {}
+
+SerialDevice::SerialDevice(PortTableSource tableSource) : tableSource_(std::move(tableSource)) {}
+
+SerialDevice::~SerialDevice() { close(); }
+
+OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view modeString) {
+  std::lock_guard lifecycle(lifecycle_);
+  closeLocked();
+
+  auto number = comNumberFromPath(windowsPath);
+  if (!number) return failure(std::string(windowsPath) + ": not a valid COM port (numbers start at 1)");
+  const std::string port = "COM" + std::to_string(*number);
+
+  std::string modeError;
+  auto mode = parseSerialMode(modeString, &modeError);
+  if (!mode) return failure(port + ": bad mode string \"" + std::string(modeString) + "\": " + modeError);
+
+  auto device = tableSource_().deviceFor(*number);
+  if (!device) {
+    return failure(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
+                   " in the environment)");
+  }
+
+  UniqueFd fd(::open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return failure(systemError(port, *device, errno));
+  // TIOCEXCL keeps other users out, but not root; the lock keeps out every
+  // other open of this port by this program, root or not.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return failure(port + ": " + *device + ": the port is in use by another program");
+    return failure(systemError(port, *device, errno, "cannot lock"));
+  }
+  termios tio{};
+  if (::tcgetattr(fd.get(), &tio) != 0) return failure(systemError(port, *device, errno));
+  if (::ioctl(fd.get(), TIOCEXCL) != 0) return failure(systemError(port, *device, errno, "cannot open exclusively"));
+
+  ::cfmakeraw(&tio);
+  applySerialMode(*mode, tio);
+  tio.c_cc[VMIN] = 1;  // the descriptor is non-blocking; poll() does the waiting
+  tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd.get(), TCSANOW, &tio) != 0) {
+    return failure(systemError(port, *device, errno, "cannot apply line settings"));
+  }
+  termios applied{};
+  if (::tcgetattr(fd.get(), &applied) != 0) return failure(systemError(port, *device, errno));
+  if (!sameSpeed(tio, applied)) {
+    return failure(port + ": " + *device + ": the device does not support " + std::to_string(mode->baud) + " baud");
+  }
+
+  UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!wake) return failure(systemError(port, *device, errno, "eventfd"));
+
+  std::lock_guard lock(mutex_);
+  fd_ = std::move(fd);
+  wake_ = std::move(wake);
+  hungUp_ = false;
+  closing_ = false;
+  return OpenResult{true, {}};
+}
+
+void SerialDevice::close() {
+  std::lock_guard lifecycle(lifecycle_);
+  closeLocked();
+}
+
+void SerialDevice::closeLocked() {
+  UniqueFd fd;
+  UniqueFd wake;
+  {
+    std::unique_lock lock(mutex_);
+    if (!fd_) return;
+    closing_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
+    idle_.wait(lock, [this] { return users_ == 0; });
+    fd = std::move(fd_);
+    wake = std::move(wake_);
+    closing_ = false;
+    hungUp_ = false;
+  }
+  // Closed outside the lock: closing a tty may wait for its output to drain.
+  ::ioctl(fd.get(), TIOCNXCL);
+}
+
+bool SerialDevice::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return fd_.valid() && !closing_;
+}
+
+bool SerialDevice::enter(int& fd, int& wakeFd) {
+  std::lock_guard lock(mutex_);
+  if (!fd_ || closing_) return false;
+  ++users_;
+  fd = fd_.get();
+  wakeFd = wake_.get();
+  return true;
+}
+
+void SerialDevice::leave() {
+  std::lock_guard lock(mutex_);
+  if (--users_ == 0) idle_.notify_all();
+}
+
+void SerialDevice::markHungUp() {
+  std::lock_guard lock(mutex_);
+  hungUp_ = true;
+}
+
+bool SerialDevice::hungUp() const {
+  std::lock_guard lock(mutex_);
+  return hungUp_;
+}
+
+ReadResult SerialDevice::waitAfterHangUp(int wakeFd) {
+  const auto deadline = Clock::now() + kTimeout;
+  while (true) {
+    pollfd wake{wakeFd, POLLIN, 0};
+    int ready = ::poll(&wake, 1, pollTimeout(deadline));
+    if (ready > 0) return {ReadStatus::Closed, {}};
+    if (ready == 0 || errno != EINTR) return {ReadStatus::HangUp, {}};
+  }
+}
+
+ReadResult SerialDevice::read(std::size_t n) {
+  n = std::min(n, kMaxRead);
+  int fd = -1;
+  int wakeFd = -1;
+  if (!enter(fd, wakeFd)) return {ReadStatus::Closed, {}};
+  struct Leave {
+    SerialDevice* device;
+    ~Leave() { device->leave(); }
+  } leaveOnReturn{this};
+
+  if (hungUp()) return waitAfterHangUp(wakeFd);
+
+  const auto total = Clock::now() + milliseconds(kTimeoutMs * (long long)n + kTimeoutMs);
+  std::optional<Clock::time_point> afterLastByte;
+  std::string bytes;
+  bytes.reserve(n);
+  char buffer[kMaxRead];
+
+  // A hang-up right after some bytes: those bytes go out now, and the next
+  // read finds the hang-up again at once.
+  auto hangUp = [&]() -> ReadResult {
+    if (!bytes.empty()) return {ReadStatus::Ok, std::move(bytes)};
+    markHungUp();
+    return {ReadStatus::HangUp, {}};
+  };
+
+  while (bytes.size() < n) {
+    const auto deadline = afterLastByte ? std::min(total, *afterLastByte) : total;
+    if (Clock::now() >= deadline) break;
+    pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, 2, pollTimeout(deadline));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return {ReadStatus::Error, {}};
+    }
+    if (fds[1].revents != 0) return {ReadStatus::Closed, {}};
+    if (ready == 0) continue;
+    if (fds[0].revents & POLLNVAL) return {ReadStatus::Error, {}};
+
+    ssize_t got = ::read(fd, buffer, n - bytes.size());
+    if (got > 0) {
+      bytes.append(buffer, std::size_t(got));
+      afterLastByte = Clock::now() + kTimeout;
+    } else if (got == 0) {
+      return hangUp();
+    } else if (errno == EAGAIN || errno == EINTR) {
+      if (fds[0].revents & (POLLHUP | POLLERR)) return hangUp();
+    } else if (errno == EIO) {
+      return hangUp();
+    } else {
+      return {ReadStatus::Error, {}};
+    }
+  }
+  return {ReadStatus::Ok, std::move(bytes)};
+}
+
+std::size_t SerialDevice::write(std::string_view bytes) {
+  int fd = -1;
+  int wakeFd = -1;
+  if (bytes.empty() || !enter(fd, wakeFd)) return 0;
+  struct Leave {
+    SerialDevice* device;
+    ~Leave() { device->leave(); }
+  } leaveOnReturn{this};
+
+  const auto deadline = Clock::now() + milliseconds(kTimeoutMs * (long long)bytes.size() + kTimeoutMs);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put > 0) {
+      done += std::size_t(put);
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno != EAGAIN) {
+      if (errno == EIO) markHungUp();
+      return 0;
+    }
+    if (Clock::now() >= deadline) return 0;
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+    int ready = ::poll(fds, 2, pollTimeout(deadline));
+    if (ready < 0 && errno != EINTR) return 0;
+    if (fds[1].revents != 0) return 0;
+    if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLOUT)) return 0;
+  }
+  return done;
+}
+
+}  // namespace lotrix::platform

@@ -1,0 +1,105 @@
+#pragma once
+// The POSIX stand-in for a Windows communications handle on "\\.\ComN".
+//
+// open() resolves the COM number through a port table, opens the device
+// exclusively (TIOCEXCL, and flock so that a second open fails even for
+// root), puts it in raw mode and applies the mode string. read() and write()
+// follow the designed time-outs of 15 ms: see each call.
+//
+// Threads: open, close, read and write may be called from different threads.
+// close() (also from open() and the destructor) wakes any read or write in
+// progress, which then returns Closed / 0 promptly, and closes the
+// descriptor only once no call is using it any more. A write may run while a
+// read is blocked.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/port_table.h"
+#include "platform/unique_fd.h"
+
+namespace lotrix::platform {
+
+enum class ReadStatus {
+  Ok,       // bytes holds what arrived within the time-outs; empty when nothing did
+  HangUp,   // the other side is gone (pty master closed, adapter unplugged)
+  Closed,   // the device is not open, or was closed while the read waited
+  Error,    // any other failure of the device
+};
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Closed;
+  std::string bytes;  // empty unless status is Ok
+};
+
+struct OpenResult {
+  bool ok = false;
+  std::string error;  // one human-readable line when !ok, e.g.
+                      // "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
+  explicit operator bool() const { return ok; }
+};
+
+class SerialDevice {
+ public:
+  using PortTableSource = std::function<PortTable()>;
+
+  static constexpr std::size_t kMaxRead = 4096;
+  static constexpr int kTimeoutMs = 15;
+
+  // The table is asked for afresh at each open.
+  SerialDevice();  // PortTable::fromSystem
+  explicit SerialDevice(PortTableSource tableSource);
+  ~SerialDevice();
+  SerialDevice(const SerialDevice&) = delete;
+  SerialDevice& operator=(const SerialDevice&) = delete;
+
+  // Closes first, then opens windowsPath ("\\.\Com3", "COM3") with the mode
+  // string (see serial_mode.h). On any failure the device stays closed.
+  OpenResult open(std::string_view windowsPath, std::string_view modeString);
+  // Does nothing when closed.
+  void close();
+  bool isOpen() const;
+
+  // Up to n bytes (n is capped at kMaxRead). Returns as soon as n bytes have
+  // arrived, or 15 ms after a byte with no further byte, or when 15*n+15 ms
+  // have passed since the call; n == 0 returns at once.
+  //
+  // A hang-up is reported at once, with nothing read (bytes that arrived in
+  // the same read before it are returned as Ok first). The device remembers
+  // it: every later read until close() waits 15 ms (cut short by a close)
+  // and then reports HangUp again, so a caller reading in a loop does not
+  // spin. The descriptor stays open until close().
+  ReadResult read(std::size_t n);
+
+  // Sends all of bytes within 15*len+15 ms. Returns bytes.size() on success,
+  // 0 when closed, on failure, on time-out, or when closed meanwhile.
+  std::size_t write(std::string_view bytes);
+
+ private:
+  void closeLocked();  // with lifecycle_ held
+  // Registers a call on the open descriptor; false when closed or closing.
+  bool enter(int& fd, int& wakeFd);
+  void leave();
+  void markHungUp();
+  bool hungUp() const;
+  ReadResult waitAfterHangUp(int wakeFd);
+
+  PortTableSource tableSource_;
+
+  std::mutex lifecycle_;  // serialises open and close
+
+  mutable std::mutex mutex_;  // guards everything below
+  std::condition_variable idle_;
+  UniqueFd fd_;
+  UniqueFd wake_;  // eventfd, signalled by close() to wake calls in progress
+  int users_ = 0;  // reads and writes using fd_ right now
+  bool closing_ = false;
+  bool hungUp_ = false;
+};
+
+}  // namespace lotrix::platform

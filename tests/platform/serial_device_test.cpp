@@ -1,0 +1,248 @@
+#include "platform/serial_device.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "platform/pty_pair.h"
+
+namespace lotrix::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::PtyPair;
+
+constexpr const char* kMode = "baud=9600 parity=N data=8 stop=1 octs=off";
+
+std::chrono::milliseconds since(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+}
+
+int openDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// COM3 is the test's pty; COM5 a file that does not exist; COM6 not a tty.
+class SerialDeviceTest : public ::testing::Test {
+ protected:
+  SerialDevice::PortTableSource table() {
+    return [path = pty.slavePath()] {
+      return PortTable({"LOTRIX_COM3=" + path, "LOTRIX_COM5=/dev/lotrix-missing", "LOTRIX_COM6=/dev/null"},
+                       "/nonexistent/lotrix-sysfs");
+    };
+  }
+  PtyPair pty;
+  SerialDevice device{table()};
+};
+
+TEST_F(SerialDeviceTest, OpensThePortInRawModeWithTheModeString) {
+  auto result = device.open(R"(\\.\Com3)", "baud=19200 parity=N data=8 stop=2 octs=on");
+  ASSERT_TRUE(result) << result.error;
+  EXPECT_TRUE(device.isOpen());
+
+  termios tio{};  // the master reports the slave's settings
+  ASSERT_EQ(tcgetattr(pty.master(), &tio), 0);
+  EXPECT_EQ(cfgetospeed(&tio), B19200);
+  EXPECT_EQ(tio.c_cflag & (CSIZE | CSTOPB | CRTSCTS), CS8 | CSTOPB | CRTSCTS);
+  EXPECT_EQ(tio.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(tio.c_oflag & OPOST, 0u);
+}
+
+TEST_F(SerialDeviceTest, FailedOpensLeaveThePortClosedWithAReason) {
+  struct Case {
+    const char* path;
+    const char* mode;
+    const char* reasonMentions;
+  };
+  const Case cases[] = {
+      {R"(\\.\Com0)", kMode, R"(\\.\Com0)"},
+      {R"(\\.\Com)", kMode, "not a valid COM port"},
+      {R"(\\.\Com4)", kMode, "COM4: not in the port table"},
+      {R"(\\.\Com5)", kMode, "COM5: /dev/lotrix-missing: No such file or directory"},
+      {R"(\\.\Com6)", kMode, "COM6: /dev/null:"},
+      {R"(\\.\Com3)", "baud=9600 parity=X", "COM3: bad mode string"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));  // a failed open also ends an open port
+    auto result = device.open(c.path, c.mode);
+    EXPECT_FALSE(result) << c.path;
+    EXPECT_FALSE(device.isOpen()) << c.path;
+    EXPECT_NE(result.error.find(c.reasonMentions), std::string::npos) << c.path << " gave: " << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(device.read(10).status, ReadStatus::Closed);
+  EXPECT_EQ(device.write("S"), 0u);
+}
+
+TEST_F(SerialDeviceTest, ReopenReleasesTheFirstDescriptor) {
+  const int before = openDescriptors();
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  const int whileOpen = openDescriptors();
+  EXPECT_GT(whileOpen, before);
+
+  auto again = device.open("COM3", kMode);  // the lock would refuse it if the first were still open
+  ASSERT_TRUE(again) << again.error;
+  EXPECT_EQ(openDescriptors(), whileOpen);
+
+  device.close();
+  EXPECT_FALSE(device.isOpen());
+  EXPECT_EQ(openDescriptors(), before);
+  device.close();  // closing a closed port does nothing
+
+  auto afterClose = device.open(R"(\\.\Com3)", kMode);
+  EXPECT_TRUE(afterClose) << afterClose.error;
+}
+
+TEST_F(SerialDeviceTest, SecondOpenOfAHeldPortFails) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  SerialDevice other(table());
+  auto result = other.open(R"(\\.\Com3)", kMode);
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find("in use"), std::string::npos) << result.error;
+
+  device.close();
+  auto afterRelease = other.open(R"(\\.\Com3)", kMode);
+  EXPECT_TRUE(afterRelease) << afterRelease.error;
+}
+
+TEST_F(SerialDeviceTest, ReadGivesAtMostTheBytesAskedFor) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  pty.send("0123456789");
+  auto first = device.read(4);
+  EXPECT_EQ(first.status, ReadStatus::Ok);
+  EXPECT_EQ(first.bytes, "0123");
+  auto rest = device.read(100);
+  EXPECT_EQ(rest.status, ReadStatus::Ok);
+  EXPECT_EQ(rest.bytes, "456789");
+  auto none = device.read(0);
+  EXPECT_EQ(none.status, ReadStatus::Ok);
+  EXPECT_EQ(none.bytes, "");
+}
+
+TEST_F(SerialDeviceTest, ReadWithoutDataEndsAtTheTotalTimeOut) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  auto start = Clock::now();
+  auto result = device.read(100);  // 15 * 100 + 15 ms
+  auto elapsed = since(start);
+  EXPECT_EQ(result.status, ReadStatus::Ok);
+  EXPECT_EQ(result.bytes, "");
+  EXPECT_GE(elapsed, 1400ms);
+  EXPECT_LT(elapsed, 3000ms);
+}
+
+TEST_F(SerialDeviceTest, ReadEndsSoonAfterABurst) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  std::thread sender([this] {
+    std::this_thread::sleep_for(100ms);
+    pty.send("abcdefghij");
+    std::this_thread::sleep_for(400ms);  // a separate, later burst
+    pty.send("KLM");
+  });
+  auto start = Clock::now();
+  auto first = device.read(100);
+  auto elapsed = since(start);
+  auto second = device.read(100);
+  sender.join();
+
+  EXPECT_EQ(first.status, ReadStatus::Ok);
+  EXPECT_EQ(first.bytes, "abcdefghij");
+  EXPECT_GE(elapsed, 90ms);
+  EXPECT_LT(elapsed, 450ms);  // well before 1515 ms, and before the second burst
+  EXPECT_EQ(second.bytes, "KLM");
+}
+
+TEST_F(SerialDeviceTest, WriteSendsExactlyTheText) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  EXPECT_EQ(device.write("S"), 1u);
+  EXPECT_EQ(pty.receive(), "S");
+  EXPECT_EQ(device.write(std::string_view("a\0\x01%", 4)), 4u);
+  EXPECT_EQ(pty.receive(), std::string("a\0\x01%", 4));
+  EXPECT_EQ(device.write(""), 0u);
+}
+
+TEST_F(SerialDeviceTest, WriteGoesThroughWhileAReadIsBlocked) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  auto reader = std::async(std::launch::async, [this] { return device.read(100); });
+  std::this_thread::sleep_for(100ms);
+  auto start = Clock::now();
+  EXPECT_EQ(device.write("S"), 1u);
+  EXPECT_LT(since(start), 500ms);
+  EXPECT_EQ(pty.receive(), "S");
+  EXPECT_EQ(reader.get().status, ReadStatus::Ok);
+}
+
+TEST_F(SerialDeviceTest, HangUpIsReportedAtOnceAndRepeatedReadsDoNotSpin) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  pty.closeMaster();
+
+  auto start = Clock::now();
+  auto first = device.read(100);
+  EXPECT_EQ(first.status, ReadStatus::HangUp);
+  EXPECT_EQ(first.bytes, "");
+  EXPECT_LT(since(start), 500ms);
+
+  int calls = 0;
+  start = Clock::now();
+  while (since(start) < 200ms) {
+    EXPECT_EQ(device.read(100).status, ReadStatus::HangUp);
+    ++calls;
+  }
+  EXPECT_GE(calls, 2);   // each read still comes back quickly...
+  EXPECT_LE(calls, 60);  // ...but after a pause
+  EXPECT_TRUE(device.isOpen());
+  EXPECT_EQ(device.write("S"), 0u);
+  device.close();
+  EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(SerialDeviceTest, CloseWakesABlockedRead) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  std::atomic<bool> started{false};
+  auto reader = std::async(std::launch::async, [&] {
+    started = true;
+    return device.read(100);
+  });
+  while (!started) std::this_thread::yield();
+  std::this_thread::sleep_for(100ms);
+
+  auto start = Clock::now();
+  device.close();
+  auto result = reader.get();
+  EXPECT_LT(since(start), 500ms);
+  EXPECT_EQ(result.status, ReadStatus::Closed);
+  EXPECT_EQ(result.bytes, "");
+  EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(SerialDeviceTest, ReopenWhileReadsRunOnAnotherThread) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (!stop) {
+      device.read(100);
+      ++reads;
+    }
+  });
+  for (int i = 0; i < 20; ++i) {
+    auto result = device.open(R"(\\.\Com3)", kMode);
+    ASSERT_TRUE(result) << result.error;
+    pty.send("x");
+    std::this_thread::sleep_for(5ms);
+  }
+  device.close();
+  stop = true;
+  reader.join();
+  EXPECT_GT(reads.load(), 0);
+}
+
+}  // namespace
+}  // namespace lotrix::platform
