@@ -1,5 +1,7 @@
 #include "elements/block_find.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -7,6 +9,10 @@
 #include "elements/read_text.h"
 
 namespace lotrix {
+
+namespace {
+constexpr auto kMaxConsumed = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+}  // namespace
 
 THIBlockFind::THIBlockFind(Settings settings) : settings_(std::move(settings)) {
   if (settings_.start.empty() || settings_.end.empty()) {
@@ -22,6 +28,7 @@ void THIBlockFind::search(TData& data) {
   const std::string_view end(settings_.end);
   const bool included = settings_.markers == Included;
 
+  consumed_ = 0;
   std::size_t from = 0;
   for (;;) {
     const std::size_t open = all.find(start, from);
@@ -29,9 +36,12 @@ void THIBlockFind::search(TData& data) {
     const std::size_t inner = open + start.size();
     const std::size_t close = all.find(end, inner);
     if (close == std::string_view::npos) break;
-    from = close + end.size();
+    const std::size_t after = close + end.size();
+    from = settings_.resume == AtEnd ? close : after;
+    consumed_ = static_cast<std::int32_t>(std::min<std::size_t>(from, kMaxConsumed));
+    if (settings_.maxBlock != 0 && after - open > settings_.maxBlock) continue;
     const std::string_view block =
-        included ? all.substr(open, from - open) : all.substr(inner, close - inner);
+        included ? all.substr(open, after - open) : all.substr(inner, close - inner);
     onSearch.fire(TData(block));
   }
 

@@ -9,15 +9,27 @@
 //   onEndSearch  fired once when the search has ended, with no value, whether
 //                or not a block was found.
 //   dataText     where the text is read from (optional).
+//   getConsumed  how many leading bytes of its text the last search is done
+//                with (integer): up to the point from which its last
+//                start-marker search ran, 0 when it found no block. What
+//                follows is the part in which a later block may still begin.
 //
 // The search: find the start marker; find the end marker from the character
 // after the start marker (the start marker's own bytes never count for the
 // end marker); the block runs from the start marker through the end marker;
-// the next start marker is searched from the character after the end marker.
-// Markers compare bytes exactly (case-sensitive); any byte passes through.
+// the next start marker is searched from the character after the end marker,
+// or, with `resume = AtEnd`, from the end marker's first byte (for formats in
+// which the end marker opens the next block). Markers compare bytes exactly
+// (case-sensitive); any byte passes through.
+//
+// With `maxBlock` set, a block longer than that many bytes (start marker
+// through end marker) is passed over: it is not fired, and the search goes on
+// after it as after any other block.
 //
 //   THIBlockFind finder({.start = "WK=", .end = "WK", .markers = THIBlockFind::Included});
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/points.h"
@@ -27,10 +39,13 @@ namespace lotrix {
 class THIBlockFind : NonCopyable {
  public:
   enum Markers { Excluded, Included };
+  enum Resume { AfterEnd, AtEnd };
   struct Settings {
     std::string start;
     std::string end;
     Markers markers = Excluded;
+    Resume resume = AfterEnd;
+    std::size_t maxBlock = 0;  // 0: no limit
   };
 
   // Throws std::invalid_argument for an empty marker.
@@ -40,11 +55,14 @@ class THIBlockFind : NonCopyable {
   Event onSearch;
   Event onEndSearch;
   DataPoint dataText;
+  DataSource getConsumed = source<&THIBlockFind::consumed>(this);
 
  private:
   void search(TData& data);
+  void consumed(TData& out) const { out = TData(consumed_); }
 
   const Settings settings_;
+  std::int32_t consumed_ = 0;
 };
 
 }  // namespace lotrix

@@ -1,0 +1,43 @@
+#include "protocol/frame_assembler.h"
+
+namespace lotrix {
+
+TClassMultiElementEx_2509340::TClassMultiElementEx_2509340() : TClassMultiBase(edit) {
+  connect(edit.in(0), joiner_.doFormat);
+  connect(edit.in(1), pendingText_.doClear);
+  connect(joiner_.dataArg(1), pendingText_.getValue);
+  connect(joiner_.onResult, afterJoinHub_.doEvent);
+  connect(afterJoinHub_.out(0), pendingText_.doStore);
+  connect(afterJoinHub_.out(1), afterStoreHub_.doEvent);
+  connect(afterStoreHub_.out(0), joinedLengthMeter_.doLength);
+  connect(afterStoreHub_.out(1), scanMemory_.doStore);
+  connect(scanMemory_.onStore, recordFinder_.doSearch);
+  connect(recordFinder_.dataText, joiner_.getResult);
+  connect(recordFinder_.onSearch, perRecordHub_.doEvent);
+  connect(recordFinder_.onEndSearch, endOfSearchHub_.doEvent);
+  connect(perRecordHub_.out(0), blankRemover_.doReplace);
+  connect(perRecordHub_.out(1), processedEventSource_.doData);
+  connect(blankRemover_.onResult, markerCutter_.doDelete);
+  connect(markerCutter_.onResult, suffixAdder_.doStrCat);
+  connect(suffixAdder_.onResult, edit.out(0));
+  connect(endOfSearchHub_.out(0), lengthSubtractor_.doOperation);
+  connect(endOfSearchHub_.out(1), processedEventSource_.doData);
+  connect(lengthSubtractor_.dataOperand1, joinedLengthMeter_.getResult);
+  connect(lengthSubtractor_.dataOperand2, recordFinder_.getConsumed);
+  connect(lengthSubtractor_.onResult, tailCopier_.doCopy);
+  connect(tailCopier_.dataText, scanMemory_.getValue);
+  connect(tailCopier_.onResult, bounder_.doCopy);
+  connect(bounder_.onResult, tailHub_.doEvent);
+  connect(tailHub_.out(0), pendingText_.doClear);
+  connect(tailHub_.out(1), pendingText_.doStore);
+  connect(processedEventSource_.onEventData, edit.out(1));
+}
+
+std::string TClassMultiElementEx_2509340::pendingText() const {
+  const DataSource& from = pendingText_.getValue;
+  TData value;
+  from.getter(from.target, value, from.index);
+  return value.toStr();
+}
+
+}  // namespace lotrix

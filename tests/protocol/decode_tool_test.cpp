@@ -1,0 +1,138 @@
+// The real lotrix-decode binary on capture files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "stream_samples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class DecodeTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("lotrix-decode-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path capture(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // Runs the tool with `args` (already quoted where needed) through the shell.
+  ToolRun decode(const std::string& args) {
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    const std::string command = std::string("'") + LOTRIX_DECODE_PATH + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readAll(out);
+    run.err = readAll(err);
+    return run;
+  }
+
+  fs::path dir_;
+};
+
+// Two records, junk in front, blanks, control bytes, a backslash and
+// Windows-1251 letters; the last record is left open.
+const std::string kCapture =
+    "SN=4junkWK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40"
+    "WK= 7VP=\xC2\x31RL=9hG=0SrSN=a\\b\x1b\tc"
+    "WK=1O=1SN=2WK=5";
+
+TEST_F(DecodeTool, WritesOneLinePerRecord) {
+  const ToolRun run = decode("'" + capture("run.log", kCapture).string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END\n"
+            "WK=7VP=\xD0\x92" "1RL=9hG=0SrSN=a\\\\b\\x1b\\tcEND\n"
+            "WK=1O=1SN=2END\n");
+}
+
+TEST_F(DecodeTool, WritesCsvRowsOfTheDecodedFields) {
+  const ToolRun run = decode("--csv '" + capture("run.log", kCapture).string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process\n"
+            "210,150,3,2,35,40,1.2,on\n"
+            ",9,,,7,a\\\\b\\x1b\\tc,\xD0\x92" "1,off\n"
+            ",,,,,2,,on\n");  // no VP after WK=: no upper power
+}
+
+TEST_F(DecodeTool, OutputDoesNotDependOnTheChunking) {
+  const std::string stream = lotrix::testing::mixedStream(400, 3);
+  const std::string file = "'" + capture("long.log", stream).string() + "'";
+  for (const char* form : {"", "--csv "}) {
+    const ToolRun base = decode(form + file);
+    ASSERT_EQ(base.status, 0);
+    EXPECT_EQ(std::count(base.out.begin(), base.out.end(), '\n'), *form ? 401 : 400);
+    for (const char* chunking : {"--chunk 1 ", "--chunk 100000 ", "--random-chunks 1 ",
+                                 "--random-chunks 77 "}) {
+      const ToolRun other = decode(form + std::string(chunking) + file);
+      EXPECT_EQ(other.status, 0);
+      EXPECT_TRUE(other.out == base.out) << form << chunking;
+    }
+  }
+}
+
+TEST_F(DecodeTool, ReadsStandardInput) {
+  const ToolRun run = decode("< '" + capture("run.log", "WK=1WK=2WK").string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "WK=1END\nWK=2END\n");
+  const ToolRun dash = decode("--chunk 1 - < '" + capture("run.log", "WK=1WK").string() + "'");
+  EXPECT_EQ(dash.out, "WK=1END\n");
+}
+
+TEST_F(DecodeTool, AFileThatCannotBeReadIsOneLineOnStderrAndExitOne) {
+  for (const fs::path& path : {dir_ / "missing.log", dir_}) {  // absent; a directory
+    const ToolRun run = decode("'" + path.string() + "'");
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_EQ(run.out, "") << path;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(path.string()), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(DecodeTool, AWrongCommandLineShowsTheUsageAndExitsTwo) {
+  for (const char* args : {"--chunk 0", "--bogus", "a b", "--chunk 3 --random-chunks 1"}) {
+    const ToolRun run = decode(args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.out, "") << args;
+    EXPECT_NE(run.err.find("usage: lotrix-decode"), std::string::npos) << args;
+  }
+  const ToolRun help = decode("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: lotrix-decode"), std::string::npos);
+}
+
+}  // namespace
