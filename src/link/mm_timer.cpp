@@ -1,0 +1,77 @@
+#include "link/mm_timer.h"
+
+namespace lotrix {
+
+namespace {
+// The timer whose tick runs on this thread, if any.
+thread_local const THIMMTimer* currentTick = nullptr;
+}  // namespace
+
+THIMMTimer::THIMMTimer(ProcessingChain* chain) : chain_(chain) {}
+
+THIMMTimer::~THIMMTimer() { kill(); }
+
+void THIMMTimer::start(TData&) {
+  remaining_.store(kAutoStop);
+  std::lock_guard lock(mutex_);
+  if (killed_) return;
+  // Does nothing while the timer runs.
+  timer_.start(kInterval, [this] { tick(); });
+}
+
+void THIMMTimer::stop(TData&) {
+  timer_.kill();
+  onStop.fire();
+}
+
+void THIMMTimer::kill() {
+  {
+    std::lock_guard lock(mutex_);
+    killed_ = true;
+  }
+  timer_.kill();
+  // A tick of a timer thread that was stopped from inside its own tick (and
+  // so not waited for) may still run; wait for it too, unless this is it.
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return ticksInProgress_ == (currentTick == this ? 1 : 0); });
+}
+
+void THIMMTimer::tick() {
+  {
+    std::lock_guard lock(mutex_);
+    ++ticksInProgress_;
+  }
+  struct Leave {
+    THIMMTimer* timer;
+    ~Leave() {
+      currentTick = nullptr;
+      std::lock_guard lock(timer->mutex_);
+      --timer->ticksInProgress_;
+      timer->idle_.notify_all();
+    }
+  } leave{this};
+  currentTick = this;
+
+  if (busy_.exchange(true)) return;  // the previous tick is still running
+  if (chain_ && !chain_->try_lock()) {  // the worker's pass holds the chain
+    busy_.store(false);
+    return;
+  }
+
+  bool reachedZero = false;
+  std::int32_t remaining = remaining_.load();
+  while (remaining >= 0 && !remaining_.compare_exchange_weak(remaining, remaining - 1)) {
+  }
+  if (remaining >= 0) reachedZero = remaining - 1 == 0;
+
+  onTimer.fire();
+  if (reachedZero) {
+    TData none;
+    stop(none);
+  }
+
+  if (chain_) chain_->unlock();
+  busy_.store(false);
+}
+
+}  // namespace lotrix

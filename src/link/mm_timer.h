@@ -1,0 +1,65 @@
+#pragma once
+// THIMMTimer: the 10 ms acquisition timer, periodic, ticking on its own
+// thread. Not running at creation; the auto-stop count is 0 (never stops by
+// itself).
+//
+//   doStart   reloads the remaining ticks from the auto-stop count and
+//             starts the timer unless it runs (the period then goes on
+//             undisturbed).
+//   doStop    kills the timer if it runs, then fires onStop (also when it
+//             did not run).
+//   onTimer   one tick, on the timer thread, no value.
+//   onStop    no value.
+//
+// A tick that comes while the previous one is still being handled is lost,
+// and so is one that finds the processing chain busy: ticks are never
+// queued. kill() is for teardown: it stops the timer for good without
+// onStop and waits for any tick in progress; starts after it are ignored.
+// The destructor kills.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "core/points.h"
+#include "link/processing_chain.h"
+#include "platform/periodic_timer.h"
+
+namespace lotrix {
+
+class THIMMTimer : NonCopyable {
+ public:
+  explicit THIMMTimer(ProcessingChain* chain = nullptr);
+  ~THIMMTimer();
+
+  Input doStart = input<&THIMMTimer::start>(this);
+  Input doStop = input<&THIMMTimer::stop>(this);
+  Event onTimer;
+  Event onStop;
+
+  void kill();
+  bool running() const { return timer_.running(); }
+
+ private:
+  void start(TData& data);
+  void stop(TData& data);
+  void tick();
+
+  static constexpr std::chrono::milliseconds kInterval{10};  // at 1 ms resolution
+  static constexpr std::int32_t kAutoStop = 0;
+
+  ProcessingChain* const chain_;
+  std::atomic<std::int32_t> remaining_{kAutoStop};
+  std::atomic<bool> busy_{false};
+
+  std::mutex mutex_;  // guards the members below; start is made under it
+  std::condition_variable idle_;
+  int ticksInProgress_ = 0;  // also those of a timer thread already killed
+  bool killed_ = false;
+
+  platform::PeriodicTimer timer_;  // last: killed before the rest goes
+};
+
+}  // namespace lotrix

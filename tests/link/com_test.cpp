@@ -1,0 +1,255 @@
+#include "link/com.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "link/link_probes.h"
+#include "platform/pty_pair.h"
+#include "support/delivery_on.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PortField;
+using testing::PtyPair;
+using testing::Recorder;
+using testing::since;
+using testing::stderrLines;
+using Clock = std::chrono::steady_clock;
+
+int openDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// COM1 and COM3 are ptys held by the test; COM5 names a missing device.
+class ComTest : public testing::DeliveryOn {
+ protected:
+  ComTest() {
+    connect(com.onRead, reads.doRecord);
+    connect(com.onWrite, writes.doRecord);
+    connect(com.onFailure, failures.doRecord);
+    connect(com.dataPort, field.getText);
+    field.set("3");
+  }
+
+  platform::SerialDevice::PortTableSource table() {
+    return testing::portTable({"LOTRIX_COM1=" + pty1.slavePath(), "LOTRIX_COM3=" + pty3.slavePath(),
+                               "LOTRIX_COM5=/dev/lotrix-missing"});
+  }
+  void open() {
+    call(com.doAllowOpen);
+    call(com.doOpen);
+  }
+  void read(std::int32_t n) { call(com.doRead, TData(n)); }
+
+  PtyPair pty1;
+  PtyPair pty3;
+  THICOM com{table()};
+  Recorder reads, writes, failures;
+  PortField field;
+};
+
+TEST(ComNames, DevicePathAndModeStringAreBuiltAsTheWindowsCallsExpect) {
+  EXPECT_EQ(THICOM::devicePath(3), R"(\\.\Com3)");
+  EXPECT_EQ(THICOM::devicePath(12), R"(\\.\Com12)");
+  EXPECT_EQ(THICOM::devicePath(0), R"(\\.\Com0)");
+  EXPECT_EQ(THICOM::modeString(9600, 0), "baud=9600 parity=N data=8 stop=1 octs=off");
+  EXPECT_EQ(THICOM::modeString(19200, 2), "baud=19200 parity=E data=8 stop=1 octs=off");
+}
+
+TEST_F(ComTest, OpensThePortTheFieldNamesOrPortOneWhenThePointHasNoValue) {
+  enum class Field { Text3, NoValue, Unlinked };
+  struct Case {
+    Field field;
+    PtyPair* expected;
+    PtyPair* other;
+  };
+  THICOM unlinked(table());
+  Recorder unlinkedWrites;
+  connect(unlinked.onWrite, unlinkedWrites.doRecord);
+
+  for (const Case& c : {Case{Field::Text3, &pty3, &pty1}, Case{Field::NoValue, &pty1, &pty3},
+                        Case{Field::Unlinked, &pty1, &pty3}}) {
+    THICOM& port = c.field == Field::Unlinked ? unlinked : com;
+    if (c.field == Field::NoValue) field.setNoValue();
+    call(port.doAllowOpen);
+    call(port.doOpen);
+    ASSERT_TRUE(port.isOpen());
+
+    termios tio{};  // the master reports the line settings of the mode string
+    ASSERT_EQ(tcgetattr(c.expected->master(), &tio), 0);
+    EXPECT_EQ(cfgetospeed(&tio), B9600);
+    EXPECT_EQ(tio.c_cflag & (CSIZE | CSTOPB | PARENB | CRTSCTS), tcflag_t(CS8));
+
+    call(port.doWrite, TData("S"));
+    EXPECT_EQ(c.expected->receive(), "S");  // exactly one byte, no terminator
+    EXPECT_EQ(c.other->receive(50ms), "");
+    call(port.doClose);
+  }
+  EXPECT_EQ(writes.texts(), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(unlinkedWrites.texts(), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(failures.count(), 0u);
+}
+
+TEST_F(ComTest, AFailedOpenLeavesThePortClosedPrintsOneLineAndReportsFailure) {
+  struct Case {
+    const char* field;
+    std::vector<const char*> lineMentions;
+  };
+  const Case cases[] = {
+      {"", {R"(\\.\Com0)", "not a valid COM port"}},
+      {"COM5", {R"(\\.\Com0)", "not a valid COM port"}},  // no leading digit: port 0
+      {"5", {"COM5", "/dev/lotrix-missing", "No such file or directory"}},
+      {"4", {"COM4", "not in the port table"}},
+  };
+  std::size_t expectedFailures = 0;
+  for (const Case& c : cases) {
+    field.set("3");
+    open();  // a failed open also ends an open port
+    ASSERT_TRUE(com.isOpen());
+    field.set(c.field);
+    auto lines = stderrLines([&] { call(com.doOpen); });
+    EXPECT_FALSE(com.isOpen()) << c.field;
+    EXPECT_EQ(failures.count(), ++expectedFailures) << c.field;
+    ASSERT_EQ(lines.size(), 1u) << c.field;
+    EXPECT_EQ(lines[0].rfind("lotrix: ", 0), 0u) << lines[0];
+    for (const char* part : c.lineMentions) EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+  }
+  // Nothing happens on a port that did not open.
+  read(10);
+  call(com.doWrite, TData("S"));
+  EXPECT_EQ(reads.count(), 0u);
+  EXPECT_EQ(writes.count(), 0u);
+}
+
+TEST_F(ComTest, ReopenReleasesTheFirstDescriptorAndAHeldPortCannotBeOpened) {
+  const int before = openDescriptors();
+  open();
+  ASSERT_TRUE(com.isOpen());
+  const int whileOpen = openDescriptors();
+  call(com.doOpen);  // the lock would refuse it if the first descriptor were still held
+  EXPECT_TRUE(com.isOpen());
+  EXPECT_EQ(openDescriptors(), whileOpen);
+
+  THICOM other(table());
+  Recorder otherFailures;
+  connect(other.onFailure, otherFailures.doRecord);
+  connect(other.dataPort, field.getText);
+  auto lines = stderrLines([&] {
+    call(other.doAllowOpen);
+    call(other.doOpen);
+  });
+  EXPECT_FALSE(other.isOpen());
+  EXPECT_EQ(otherFailures.count(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
+
+  call(com.doClose);
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(openDescriptors(), before);
+  call(com.doClose);  // closing a closed port does nothing
+}
+
+TEST_F(ComTest, OpenDoesNothingUnlessAllowedSinceTheLastClose) {
+  auto lines = stderrLines([&] {
+    call(com.doOpen);
+    EXPECT_FALSE(com.isOpen());
+    open();
+    EXPECT_TRUE(com.isOpen());
+    call(com.doClose);
+    call(com.doOpen);  // the close withdrew the allowance
+    EXPECT_FALSE(com.isOpen());
+    field.set("");  // not even a failing open is tried
+    call(com.doOpen);
+  });
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(failures.count(), 0u);
+  field.set("3");
+  open();
+  EXPECT_TRUE(com.isOpen());
+}
+
+TEST_F(ComTest, ReadAsksForAtMost4096BytesAndTreatsNegativeCountsAsHuge) {
+  for (std::int32_t asked : {5000, -1}) {
+    SCOPED_TRACE(asked);
+    open();
+    const std::string sent(5000, 'x');
+    std::thread sender([&] { pty3.send(sent); });  // may wait for the reader to take bytes
+    read(asked);
+    read(asked);
+    sender.join();
+    auto chunks = reads.take();
+    ASSERT_EQ(chunks.size(), 2u);
+    EXPECT_EQ(chunks[0].size(), 4096u);
+    EXPECT_EQ(chunks[0].size() + chunks[1].size(), sent.size());
+    call(com.doClose);
+  }
+}
+
+TEST_F(ComTest, ReadDeliversTheBytesAnEmptyStringOnTimeOutAndNothingWhenClosed) {
+  read(100);  // never opened
+  open();
+  pty3.send(std::string("WK=\0\x01%", 6));
+  read(100);
+  read(10);  // nothing comes: an empty chunk after the time-out
+  call(com.doClose);
+  read(100);
+  EXPECT_EQ(reads.take(), (std::vector<std::string>{std::string("WK=\0\x01%", 6), ""}));
+}
+
+TEST_F(ComTest, WriteOnAClosedPortFiresNothing) {
+  call(com.doWrite, TData("S"));
+  open();
+  call(com.doClose);
+  call(com.doWrite, TData("S"));
+  EXPECT_EQ(writes.count(), 0u);
+  EXPECT_EQ(pty3.receive(50ms), "");
+}
+
+TEST_F(ComTest, HangUpGivesEmptyChunksAndIsReportedOncePerConnection) {
+  open();
+  pty3.closeMaster();
+  auto lines = stderrLines([&] {
+    for (int i = 0; i < 3; ++i) read(100);
+  });
+  EXPECT_EQ(reads.take(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(failures.count(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("lotrix: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("COM3 (" + pty3.slavePath() + ")"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("hung up"), std::string::npos) << lines[0];
+  EXPECT_TRUE(com.isOpen());  // until the panel's transition closes it
+
+  // A new connection that hangs up is reported again.
+  call(com.doClose);
+  field.set("1");
+  open();
+  ASSERT_TRUE(com.isOpen());
+  pty1.closeMaster();
+  lines = stderrLines([&] { read(100); });
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_EQ(failures.count(), 2u);
+}
+
+TEST_F(ComTest, CloseWakesAReadBlockedOnAnotherThreadWhichDeliversNothing) {
+  open();
+  auto reader = std::async(std::launch::async, [&] { read(100); });  // 1515 ms without data
+  std::this_thread::sleep_for(100ms);
+  const auto start = Clock::now();
+  call(com.doClose);
+  reader.get();
+  EXPECT_LT(since(start), 1000ms);
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(reads.count(), 0u);
+}
+
+}  // namespace
+}  // namespace lotrix
