@@ -30,12 +30,20 @@ void THIBlockFind::search(TData& data) {
 
   consumed_ = 0;
   std::size_t from = 0;
+  std::size_t done = 0;
   for (;;) {
     const std::size_t open = all.find(start, from);
-    if (open == std::string_view::npos) break;
+    if (open == std::string_view::npos) {
+      const std::size_t partial = start.size() - 1;  // bytes that may begin a start marker
+      done = std::max(from, all.size() > partial ? all.size() - partial : 0);
+      break;
+    }
     const std::size_t inner = open + start.size();
     const std::size_t close = all.find(end, inner);
-    if (close == std::string_view::npos) break;
+    if (close == std::string_view::npos) {
+      done = open;
+      break;
+    }
     const std::size_t after = close + end.size();
     from = settings_.resume == AtEnd ? close : after;
     consumed_ = static_cast<std::int32_t>(std::min<std::size_t>(from, kMaxConsumed));
@@ -44,6 +52,7 @@ void THIBlockFind::search(TData& data) {
         included ? all.substr(open, after - open) : all.substr(inner, close - inner);
     onSearch.fire(TData(block));
   }
+  consumed_ = static_cast<std::int32_t>(std::min(done, kMaxConsumed));
 
   data = TData();
   onEndSearch.forward(data);

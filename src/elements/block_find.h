@@ -10,9 +10,13 @@
 //                or not a block was found.
 //   dataText     where the text is read from (optional).
 //   getConsumed  how many leading bytes of its text the last search is done
-//                with (integer): up to the point from which its last
-//                start-marker search ran, 0 when it found no block. What
-//                follows is the part in which a later block may still begin.
+//                with (integer): no block still to come can begin in them,
+//                however the text goes on. That is up to the start marker of
+//                a block begun but not ended; else up to the last
+//                (start marker's size - 1) bytes, which may begin one, but
+//                never short of where the search resumed after its last
+//                block. While a block is being fired: where the search will
+//                resume after it.
 //
 // The search: find the start marker; find the end marker from the character
 // after the start marker (the start marker's own bytes never count for the

@@ -17,12 +17,14 @@
 // Framing: only "WK=" starts a record (case-sensitive), and the first "WK"
 // after it ends the record, also when it stands inside a value. In a healthy
 // stream that closing "WK" opens the next record, so the search for the next
-// record begins at it. The pending text keeps the stream from the closing
-// marker of the last record on, bounded to the newest kPendingLimit bytes; a
-// started record that fits is therefore kept. A record that would not fit
-// while it waits for its closing marker under some chunking -- more than
-// kPendingLimit bytes before the last byte of that marker -- is dropped in
-// every chunking, so the records never depend on where the chunks end.
+// record begins at it. The pending text keeps the stream from there on, less
+// what can no longer begin a record: it holds a started record (from its
+// "WK=") or at most the two bytes that may begin one, bounded to the newest
+// kPendingLimit bytes, so a started record that fits is kept whole. A record
+// that would not fit while it waits for its closing marker under some
+// chunking -- more than kPendingLimit bytes before the last byte of that
+// marker -- is dropped in every chunking, so the records never depend on
+// where the chunks end.
 //
 // The network, per chunk K:
 //   joiner (pending text + K: the joined text J) -> after-join hub
@@ -93,7 +95,7 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
   THICopy tailCopier_{{.position = 1}};
   THICopy bounder_{{.position = 1, .count = static_cast<std::int32_t>(kPendingLimit)}};
   THIHub tailHub_{2};
-  THIDoData processedEventSource_;
+  THIDoData processedEventSource_{TData()};  // no value
 };
 
 }  // namespace lotrix

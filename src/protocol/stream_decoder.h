@@ -50,6 +50,8 @@ class StreamDecoder : NonCopyable {
   void feed(std::string_view chunk);
   // Forgets the pending text, as at a new connection.
   void reset();
+  // The assembler's pending text, for diagnostics and checks.
+  std::string pendingText() { return assembler_.currentInstance()->pendingText(); }
 
  private:
   void recordStarted(TData& data);

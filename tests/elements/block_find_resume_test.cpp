@@ -50,18 +50,21 @@ TEST_F(BlockFindResume, BlocksAndConsumedCount) {
       {"excluded markers", {"WK=", "WK", Ex, AtEnd}, "WK=aWK=bWK", {"a", "b"}, 8},
       {"end marker not followed by a start", {"WK=", "WK", In, AtEnd}, "WK=1WKxWK=2WK",
        {"WK=1WK", "WK=2WK"}, 11},
-      {"no block: nothing consumed", {"WK=", "WK", In, AtEnd}, "junkWK=1", {}, 0},
+      {"a started block: done up to its start marker", {"WK=", "WK", In, AtEnd}, "junkWK=1",
+       {}, 4},
+      {"no start marker: all but what may begin one", {"WK=", "WK", In, AtEnd}, "abcdeW", {}, 4},
+      {"shorter than a start marker", {"WK=", "WK", In, AtEnd}, "W", {}, 0},
       {"empty text", {"WK=", "WK", In, AtEnd}, "", {}, 0},
       {"the default resumes after the end marker", {"WK=", "WK", In, AfterEnd},
        "WK=aWK=bWK=cWK=", {"WK=aWK", "WK=cWK"}, 14},
       {"limit: a block of exactly the limit is fired", {"<", ">", Ex, AfterEnd, 5}, "<abc>",
        {"abc"}, 5},
       {"limit: a longer block is passed over, the search goes on", {"<", ">", Ex, AfterEnd, 4},
-       "<abc><d>x", {"d"}, 8},
+       "<abc><d>x", {"d"}, 9},
       {"limit counts both markers also when they are excluded", {"WK=", "WK", Ex, AtEnd, 6},
        "WK=1WK=22WK=3WK", {"1", "3"}, 13},
       {"a passed-over last block still counts as consumed", {"<", ">", In, AfterEnd, 3},
-       "<a><bc>rest", {"<a>"}, 7},
+       "<a><bc>rest", {"<a>"}, 11},
   };
   for (const Case& c : cases) {
     const Result r = run(c.settings, c.text);
@@ -70,7 +73,7 @@ TEST_F(BlockFindResume, BlocksAndConsumedCount) {
   }
 }
 
-TEST_F(BlockFindResume, ConsumedIsUpToDateWhileABlockIsHandledAndResetByTheNextSearch) {
+TEST_F(BlockFindResume, ConsumedIsUpToDateWhileABlockIsHandledAndRenewedByEachSearch) {
   THIBlockFind finder({"<", ">", In, AfterEnd});
   class Probe : NonCopyable {
    public:
@@ -87,9 +90,9 @@ TEST_F(BlockFindResume, ConsumedIsUpToDateWhileABlockIsHandledAndResetByTheNextS
   EXPECT_EQ(readFrom(finder.getConsumed).toInt(), 0);
   call(finder.doSearch, TData("<a>..<b>."));
   EXPECT_EQ(probe.seen, (std::vector<std::int32_t>{3, 8}));
-  EXPECT_EQ(readFrom(finder.getConsumed).toInt(), 8);
-  call(finder.doSearch, TData("no block"));
-  EXPECT_EQ(readFrom(finder.getConsumed).toInt(), 0);
+  EXPECT_EQ(readFrom(finder.getConsumed).toInt(), 9);
+  call(finder.doSearch, TData("ab<c"));
+  EXPECT_EQ(readFrom(finder.getConsumed).toInt(), 2);
 }
 
 }  // namespace

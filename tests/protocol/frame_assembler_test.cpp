@@ -66,7 +66,11 @@ TEST_F(FrameAssembler, CutsRecordsAndKeepsTheStreamFromTheLastClosingMarker) {
        {"record:WK=aEND", "done", "record:WK=bEND", "done", "record:WK=cEND", "done", "done",
         "done"},
        "WK="},
-      {"lower-case wk= starts nothing", {"wk=1wk=2"}, {"done"}, "wk=1wk=2"},
+      {"lower-case wk= starts nothing; only bytes that may begin a marker wait",
+       {"wk=1wk=W"}, {"done"}, "=W"},
+      {"junk after a record's closing marker goes", {"WK=1WKjunk"},
+       {"record:WK=1END", "done", "done"}, "nk"},
+      {"junk before a started record goes", {"junkWK=1", "2"}, {"done", "done"}, "WK=12"},
       {"empty chunk, nothing pending", {""}, {"done"}, ""},
       {"a started record waits for its closing marker",
        {"WK=12", "3", "4WK"},
@@ -146,26 +150,26 @@ TEST_F(FrameAssembler, RecordsDoNotDependOnTheChunking) {
   }
 }
 
-TEST_F(FrameAssembler, PendingTextWithoutMarkersStaysWithinTheBound) {
-  for (int i = 0; i < 100; ++i) feed(std::string(100, 'x'));
-  EXPECT_EQ(pending(), std::string(kLimit, 'x'));
+TEST_F(FrameAssembler, AStreamWithoutMarkersLeavesNoMoreThanAMarkersBeginning) {
+  for (int i = 0; i < 100; ++i) feed(std::string(99, 'x') + "W");
+  EXPECT_EQ(pending(), "xW");
   EXPECT_EQ(log.take().size(), 100u);  // one processed event per chunk
-  feed("WK=1WK");
+  feed("K=1WK");
   EXPECT_EQ(records(), V{"WK=1END"});
 }
 
 TEST_F(FrameAssembler, AStartedRecordThatFitsIsKeptPastTheBound) {
   const std::string started = "WK=" + std::string(4000, 'y');
   feedInChunks(std::string(5000, 'x') + started, 100);
-  EXPECT_EQ(pending().size(), kLimit);
-  EXPECT_TRUE(pending().ends_with(started));
+  EXPECT_EQ(pending(), started);
   feed("WK");
   EXPECT_EQ(records(), V{started + "END"});
 }
 
 TEST_F(FrameAssembler, AStartedRecordThatDoesNotFitIsDropped) {
   feedInChunks("WK=" + std::string(4200, 'y'), 100);
-  EXPECT_EQ(pending(), std::string(kLimit, 'y'));
+  EXPECT_LE(pending().size(), kLimit);
+  EXPECT_EQ(pending().find("WK="), std::string::npos);
   feed("WK=2WK");
   EXPECT_EQ(records(), V{"WK=2END"});
 }
