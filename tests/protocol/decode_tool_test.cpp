@@ -135,4 +135,41 @@ TEST_F(DecodeTool, AWrongCommandLineShowsTheUsageAndExitsTwo) {
   EXPECT_NE(help.out.find("usage: lotrix-decode"), std::string::npos);
 }
 
+#ifdef LOTRIX_SIM_PATH
+// A simulator capture: every record but the last (which no closing marker
+// follows) decodes with all its fields.
+TEST_F(DecodeTool, DecodesEveryRecordOfASimulatorCapture) {
+  const fs::path log = capture("sim.log", "");
+  const std::string command = std::string("'") + LOTRIX_SIM_PATH +
+                              "' --fast --count 40 --seed 5 --device '" + log.string() +
+                              "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string stream = readAll(log);
+  std::size_t starts = 0;
+  for (std::size_t at = stream.find("WK="); at != std::string::npos; at = stream.find("WK=", at + 1)) {
+    ++starts;
+  }
+  ASSERT_EQ(starts, 40u);
+
+  const ToolRun lines = decode("'" + log.string() + "'");
+  EXPECT_EQ(lines.status, 0);
+  EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 39);
+  EXPECT_EQ(decode("--random-chunks 3 '" + log.string() + "'").out, lines.out);
+
+  const ToolRun csv = decode("--csv '" + log.string() + "'");
+  EXPECT_EQ(csv.status, 0);
+  std::istringstream rows(csv.out);
+  std::string row;
+  std::getline(rows, row);  // header
+  int count = 0;
+  while (std::getline(rows, row)) {
+    ++count;
+    EXPECT_TRUE(row.front() != ',' && row.find(",,") == std::string::npos) << "a field is missing: " << row;
+    EXPECT_TRUE(row.ends_with(",on") || row.ends_with(",off")) << row;
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 7) << row;
+  }
+  EXPECT_EQ(count, 39);
+}
+#endif
+
 }  // namespace
