@@ -1,0 +1,123 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "colors.h"
+#include "core/delivery.h"
+#include "icons.h"
+#include "text.h"
+#include "window_frame.h"
+
+namespace lotrix {
+
+class THIMainForm::Window final : public QWidget {
+ public:
+  explicit Window(THIMainForm* owner) : owner_(owner) {}
+  void detach() noexcept { owner_ = nullptr; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (!owner_ || owner_->closing()) {
+      event->accept();
+    } else {
+      event->ignore();
+    }
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (owner_) owner_->applyLayout();
+  }
+
+ private:
+  THIMainForm* owner_;
+};
+
+THIMainForm::THIMainForm(const MainFormSettings& settings)
+    : window_(std::make_unique<Window>(this)) {
+  window_->setWindowTitle(toQString(settings.caption));
+  window_->setFont(makeFont(settings.font));
+
+  QPalette palette = window_->palette();
+  palette.setColor(QPalette::Window, toQColor(settings.background, palette));
+  palette.setColor(QPalette::WindowText, toQColor(settings.fontColor, palette));
+  window_->setPalette(palette);
+  window_->setAutoFillBackground(true);
+
+  if (!settings.icon.empty()) {
+    const QIcon icon = loadIconGroup(settings.icon);
+    window_->setWindowIcon(icon);
+    QApplication::setWindowIcon(icon);  // the application's own icon too
+  }
+
+  // move() on a top-level widget places its frame; resize() sets its client.
+  window_->move(settings.left, settings.top);
+  window_->resize(clientSizeOf(settings.width, settings.height));
+
+  Delivery::registerStartHandler([this, alive = std::weak_ptr<int>(alive_)] {
+    if (!alive.expired()) start();
+  });
+}
+
+THIMainForm::~THIMainForm() {
+  // Teardown is no close: nothing fires while the window goes away.
+  window_->detach();
+}
+
+QWidget* THIMainForm::widget() const noexcept { return window_.get(); }
+
+void THIMainForm::start() {
+  if (started_) return;
+  started_ = true;
+  onStart.fire();
+  window_->show();
+}
+
+bool THIMainForm::closing() {
+  const bool byUser = !programClose_;
+  programClose_ = false;
+  if (byUser) {
+    TData none;
+    if (readInt(dataClose, none, 0) != 0) return false;
+  }
+  // Child forms would be asked to close here; this window has none.
+  onClose.fire();
+  return true;
+}
+
+void THIMainForm::userClose() { window_->close(); }
+
+void THIMainForm::close() {
+  programClose_ = true;
+  window_->close();
+  programClose_ = false;
+}
+
+void THIMainForm::alignLeft(QWidget* child) {
+  if (!child) return;
+  leftAligned_.emplace_back(child);
+  applyLayout();
+}
+
+void THIMainForm::alignClient(QWidget* child) {
+  clientAligned_ = child;
+  applyLayout();
+}
+
+void THIMainForm::applyLayout() {
+  const QSize client = window_->size();
+  int left = 0;
+  for (const QPointer<QWidget>& child : leftAligned_) {
+    if (!child || !child->isVisibleTo(window_.get())) continue;
+    const int width = child->width();
+    child->setGeometry(left, 0, width, client.height());
+    left += width;
+  }
+  if (clientAligned_ && clientAligned_->isVisibleTo(window_.get())) {
+    clientAligned_->setGeometry(left, 0, std::max(0, client.width() - left), client.height());
+  }
+}
+
+}  // namespace lotrix
