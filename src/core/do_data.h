@@ -23,7 +23,7 @@ class THIDoData : NonCopyable {
     onEventData.forward(d);
   }
 
-  const TData value_;
+  const TData value_{};
 };
 
 }  // namespace lotrix
