@@ -19,11 +19,15 @@ class THIHub : NonCopyable {
   Event& out(std::size_t n) { return outputs_.at(n); }
 
  private:
+  // The last output takes the incoming value itself: no later output can
+  // see what its chain does to it.
   void event(TData& data) {
-    for (const Event& output : outputs_) {
+    if (outputs_.empty()) return;
+    for (std::size_t i = 0; i + 1 < outputs_.size(); ++i) {
       TData copy = data;
-      output.fire(copy);
+      outputs_[i].fire(copy);
     }
+    outputs_.back().fire(data);
   }
 
   std::vector<Event> outputs_;
