@@ -38,16 +38,16 @@ void THICOM::open(TData& data) {
   const std::string path = devicePath(port);
   const std::string mode = modeString(baud, kParityIndex);
 
+  std::string name = "COM" + std::to_string(port);
+  if (auto device = portTable_().deviceFor(port)) name += " (" + *device + ")";
+
   platform::OpenResult result;
   {
     std::lock_guard lock(mutex_);
     if (!openAllowed_) return;  // a disconnect came first
     result = device_.open(path, mode);
     ++epoch_;
-    if (result) {
-      openedPort_ = "COM" + std::to_string(port);
-      if (auto device = portTable_().deviceFor(port)) openedPort_ += " (" + *device + ")";
-    }
+    if (result) openedPort_ = std::move(name);
   }
   if (!result) {
     report("cannot open the serial port: " + result.error);

@@ -7,12 +7,13 @@ namespace {
 thread_local const THIMMTimer* currentTick = nullptr;
 }  // namespace
 
-THIMMTimer::THIMMTimer(ProcessingChain* chain) : chain_(chain) {}
+THIMMTimer::THIMMTimer(ProcessingChain* chain, std::int32_t autoStop)
+    : chain_(chain), autoStop_(autoStop), remaining_(autoStop) {}
 
 THIMMTimer::~THIMMTimer() { kill(); }
 
 void THIMMTimer::start(TData&) {
-  remaining_.store(kAutoStop);
+  remaining_.store(autoStop_);
   std::lock_guard lock(mutex_);
   if (killed_) return;
   // Does nothing while the timer runs.

@@ -1,7 +1,8 @@
 #pragma once
 // THIMMTimer: the 10 ms acquisition timer, periodic, ticking on its own
-// thread. Not running at creation; the auto-stop count is 0 (never stops by
-// itself).
+// thread. Not running at creation. The auto-stop count is 0 in this program:
+// the timer never stops by itself; with a count of n it stops (and fires
+// onStop) after n ticks since the latest start.
 //
 //   doStart   reloads the remaining ticks from the auto-stop count and
 //             starts the timer unless it runs (the period then goes on
@@ -31,7 +32,7 @@ namespace lotrix {
 
 class THIMMTimer : NonCopyable {
  public:
-  explicit THIMMTimer(ProcessingChain* chain = nullptr);
+  explicit THIMMTimer(ProcessingChain* chain = nullptr, std::int32_t autoStop = 0);
   ~THIMMTimer();
 
   Input doStart = input<&THIMMTimer::start>(this);
@@ -48,10 +49,9 @@ class THIMMTimer : NonCopyable {
   void tick();
 
   static constexpr std::chrono::milliseconds kInterval{10};  // at 1 ms resolution
-  static constexpr std::int32_t kAutoStop = 0;
-
   ProcessingChain* const chain_;
-  std::atomic<std::int32_t> remaining_{kAutoStop};
+  const std::int32_t autoStop_;
+  std::atomic<std::int32_t> remaining_;
   std::atomic<bool> busy_{false};
 
   std::mutex mutex_;  // guards the members below; start is made under it

@@ -15,15 +15,8 @@ void THIThread::start(TData&) {
   if (currentPass == this) return;  // from inside the pass: it is running
   std::lock_guard control(control_);
   if (thread_.joinable()) {
-    if (!kRestart && running()) return;
-    if (running()) {  // restart: end the pass still running first
-      {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-      }
-      wake_.notify_all();
-    }
-    thread_.join();
+    if (running()) return;  // restart is off: the pass goes on alone
+    thread_.join();         // it has ended
   }
   // The stop request is cleared here rather than by the new pass itself, so
   // that a stop coming right after this start is never lost.

@@ -45,8 +45,7 @@ class THIThread : NonCopyable {
   void stopAndJoin();
 
   static constexpr std::chrono::milliseconds kPause{10};
-  static constexpr bool kRunOnce = true;
-  static constexpr bool kRestart = false;
+  static constexpr bool kRunOnce = true;  // restart is off: see start()
 
   ProcessingChain* const chain_;
 

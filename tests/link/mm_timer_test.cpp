@@ -115,6 +115,23 @@ TEST_F(TimerTest, KillAndDestructionDoNotFireTheStopEventAndLaterStartsAreIgnore
   EXPECT_EQ(other.stops, 0);
 }
 
+TEST_F(TimerTest, WithAnAutoStopCountItStopsAfterThatManyTicksCountedFromTheLatestStart) {
+  THIMMTimer timer(nullptr, 3);
+  link(timer);
+  call(timer.doStart);
+  ASSERT_TRUE(waitFor([&] { return probe.stops == 1; }));
+  EXPECT_EQ(probe.ticks, 3);
+  EXPECT_FALSE(timer.running());
+
+  // A start after two ticks reloads the count: five ticks in all.
+  probe.during = [&](int n) {
+    if (n == 5) call(timer.doStart);
+  };
+  call(timer.doStart);
+  ASSERT_TRUE(waitFor([&] { return probe.stops == 2; }));
+  EXPECT_EQ(probe.ticks, 3 + 2 + 3);
+}
+
 TEST_F(TimerTest, ATickThatComesWhileThePreviousOneRunsIsLost) {
   THIMMTimer timer;
   link(timer);
