@@ -55,7 +55,7 @@ void THICOM::open(TData& data) {
   }
 }
 
-void THICOM::close(TData&) {
+void THICOM::close() {
   std::lock_guard lock(mutex_);
   openAllowed_ = false;
   ++epoch_;

@@ -42,7 +42,7 @@ class THICOM : NonCopyable {
   explicit THICOM(platform::SerialDevice::PortTableSource portTable);
 
   Input doOpen = input<&THICOM::open>(this);
-  Input doClose = input<&THICOM::close>(this);
+  Input doClose = input<&THICOM::closeInput>(this);
   Input doRead = input<&THICOM::read>(this);
   Input doWrite = input<&THICOM::write>(this);
   Input doAllowOpen = input<&THICOM::allowOpen>(this);
@@ -53,6 +53,8 @@ class THICOM : NonCopyable {
   DataPoint dataBaud;
 
   bool isOpen() const { return device_.isOpen(); }
+  // What doClose does, callable while delivery is off (teardown).
+  void close();
 
   // "\\.\Com3" for port 3.
   static std::string devicePath(std::int32_t port);
@@ -61,7 +63,7 @@ class THICOM : NonCopyable {
 
  private:
   void open(TData& data);
-  void close(TData& data);
+  void closeInput(TData&) { close(); }
   void read(TData& data);
   void write(TData& data);
   void allowOpen(TData& data);

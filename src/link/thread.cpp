@@ -28,8 +28,6 @@ void THIThread::start(TData&) {
   thread_ = std::thread(&THIThread::pass, this);
 }
 
-void THIThread::stop(TData&) { stopAndJoin(); }
-
 void THIThread::stopAndJoin() {
   {
     std::lock_guard lock(mutex_);

@@ -36,13 +36,14 @@ class THIThread : NonCopyable {
   Event onExecute;
 
   bool running() const noexcept { return running_.load(std::memory_order_acquire); }
+  // What doStop does, callable while delivery is off (teardown).
+  void stopAndJoin();
 
  private:
   void start(TData& data);
-  void stop(TData& data);
+  void stop(TData&) { stopAndJoin(); }
   void pass();
   bool stopRequested();
-  void stopAndJoin();
 
   static constexpr std::chrono::milliseconds kPause{10};
   static constexpr bool kRunOnce = true;  // restart is off: see start()

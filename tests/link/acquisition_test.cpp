@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -114,11 +113,12 @@ class Acquisition : NonCopyable {
   }
   ~Acquisition() { teardown(); }
 
-  // What the container's destructor body does before its members go.
+  // What the container's destructor body does before its members go; it
+  // does not depend on the delivery switch.
   void teardown() {
-    call(com.doClose);
+    com.close();
     timer.kill();
-    call(worker.doStop);
+    worker.stopAndJoin();
   }
 
   // The connection panel's connect and disconnect outputs.
@@ -234,21 +234,25 @@ TEST_F(AcquisitionTest, AfterRapidPressesThePortIsOpenExactlyWhenThePanelIsConne
 }
 
 TEST_F(AcquisitionTest, TeardownEndsPromptlyWhileAReadIsBlocked) {
-  enum class Blocked { WorkersFirstRead, TimerTick };
-  for (Blocked blocked : {Blocked::WorkersFirstRead, Blocked::TimerTick}) {
-    SCOPED_TRACE(blocked == Blocked::TimerTick ? "tick" : "worker");
+  enum class Blocked { WorkersFirstRead, TimerTick, TimerTickDeliveryOff };
+  for (Blocked blocked : {Blocked::WorkersFirstRead, Blocked::TimerTick, Blocked::TimerTickDeliveryOff}) {
+    SCOPED_TRACE(static_cast<int>(blocked));
     PtyPair quiet;
     auto net = std::make_unique<Acquisition>(testing::portTable({"LOTRIX_COM3=" + quiet.slavePath()}), field);
     net->pressConnect();
-    if (blocked == Blocked::TimerTick) {
+    if (blocked != Blocked::WorkersFirstRead) {
       ASSERT_TRUE(waitFor([&] { return net->com.isOpen(); }));
       quiet.send("WK=T1=1 ");  // the worker's read delivers it and starts the timer
       ASSERT_TRUE(waitFor([&] { return net->sink.dataChunks() == 1 && net->timer.running(); }));
     }
     std::this_thread::sleep_for(100ms);  // a read of 100 bytes with no data takes 1515 ms
+    if (blocked == Blocked::TimerTickDeliveryOff) Delivery::reset();
 
     const auto start = Clock::now();
     net->teardown();
+    EXPECT_FALSE(net->com.isOpen());
+    EXPECT_FALSE(net->timer.running());
+    EXPECT_FALSE(net->worker.running());
     net.reset();
     EXPECT_LT(since(start), 1000ms);
   }
