@@ -19,36 +19,50 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0()
       sizeLimits(mainForm, {.minWidth = 920, .minHeight = 550, .maxWidth = 0, .maxHeight = 0}),
       application("Программа для мониторинга контроллера Lotrix"_cp) {
   connect(mainForm.onStart, startupHub.doEvent);
-  // main window close event -> serial port close
-  // serial port read event -> frame assembler input 0
-  // worker execute event -> worker hub
-  // worker hub output 0 -> serial port open
-  connect(workerHub.out(1), readRequest.doData);
-  // read request output -> serial port read
-  // start-up hub output 0 -> serial port close
-  // start-up hub output 1 -> control panel input 1
-  // control panel output 0 -> graph line 1
-  // control panel output 1 -> graph line 2
-  // control panel output 2 -> worker start
-  // control panel output 3 -> serial port close
-  // control panel output 4 -> serial port write
-  // control panel output 5 -> graph line 3
-  // control panel output 6 -> graph line 4
-  // frame assembler output 0 -> control panel input 0
-  // frame assembler output 1 -> acquisition timer start
-  // acquisition timer tick event -> read request
-  // acquisition timer stop event -> serial port close
+  connect(mainForm.onClose, serialPort.doClose);
+  connect(serialPort.onRead, frameAssembler.in(0));
+  connect(worker.onExecute, workerHub.doEvent);
+  connect(workerHub.out(0), serialPort.doOpen);
+  connect(workerHub.out(1), frameAssembler.in(1));
+  connect(workerHub.out(2), readRequest.doData);
+  connect(readRequest.onEventData, serialPort.doRead);
+  connect(startupHub.out(0), serialPort.doClose);
+  connect(startupHub.out(1), controlPanel.in(1));
+  // control panel outputs 0, 1, 5 and 6 -> graph lines 1 to 4: the graph
+  // joins later.
+  connect(controlPanel.out(2), connectHub.doEvent);
+  connect(connectHub.out(0), serialPort.doAllowOpen);
+  connect(connectHub.out(1), worker.doStart);
+  connect(controlPanel.out(3), disconnectHub.doEvent);
+  connect(disconnectHub.out(0), serialPort.doClose);
+  connect(disconnectHub.out(1), worker.doStop);
+  connect(controlPanel.out(4), serialPort.doWrite);
+  connect(frameAssembler.out(0), controlPanel.in(0));
+  connect(frameAssembler.out(1), acquisitionTimer.doStart);
+  connect(acquisitionTimer.onTimer, readRequest.doData);
+  connect(acquisitionTimer.onStop, serialPort.doClose);
   connect(application.onEvent, shutdownHub.doEvent);
-  // shutdown hub output 0 -> worker stop
-  // shutdown hub output 1 -> acquisition timer stop
-  // shutdown hub output 2 -> frame assembler input 1
+  connect(shutdownHub.out(0), worker.doStop);
+  connect(shutdownHub.out(1), acquisitionTimer.doStop);
+  connect(shutdownHub.out(2), frameAssembler.doClear);
 
-  // serial port port number point <- control panel data point 0
+  connect(serialPort.dataPort, controlPanel.data(0));
+  // serial port failure event -> connection panel (back to Disconnected):
+  // joins with the connection panel.
 
   // Finishing: the control panel's and the frame assembler's inner networks
-  // are built by their wrappers; the graph's window is finished and lines 1
+  // were built by their wrappers; the graph's window is finished and lines 1
   // to 4 are attached to it, in this order; then the child layout is applied.
   mainForm.applyLayout();
+}
+
+TClassMainForm_2497AB0::~TClassMainForm_2497AB0() {
+  // Direct calls: delivery may be off by now. Closing first wakes a read in
+  // progress, so neither the timer's kill nor the worker's join waits for a
+  // read's time-out.
+  serialPort.close();
+  acquisitionTimer.kill();
+  worker.stopAndJoin();
 }
 
 }  // namespace lotrix

@@ -6,6 +6,12 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "display/control_panel.h"
+#include "link/com.h"
+#include "link/mm_timer.h"
+#include "link/processing_chain.h"
+#include "link/thread.h"
+#include "protocol/frame_assembler.h"
 #include "ui/application.h"
 #include "ui/main_window.h"
 #include "ui/min_max_size.h"
@@ -15,26 +21,37 @@ namespace lotrix {
 class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
   TClassMainForm_2497AB0();
+  // Stops what runs on other threads before the elements they reach go.
+  ~TClassMainForm_2497AB0();
 
   THIEditMulti edit{0, 0, 0};
 
   THIMainForm mainForm;  // 1 main window
-  // 2 serial port: THICOM
-  THIHub workerHub{2};  // 3 worker hub
+  // Lets one chunk at a time through the processing chain: the worker's
+  // first read waits for it, a timer tick that finds it taken is dropped.
+  ProcessingChain processingChain;
+  THICOM serialPort;  // 2 serial port
+  // 3 worker hub: open, reset the frame assembler's pending text, read.
+  THIHub workerHub{3};
   THIDoData readRequest{TData(std::int32_t{100})};  // 4 read request
   THIHub startupHub{2};  // 5 start-up hub
-  // 6 worker: THIThread
-  // 7 control panel: THIMultiElement<TClassChildGroupBox_2508370>
-  // 8 frame assembler: THIMultiElementEx<TClassMultiElementEx_2509340>
+  THIThread worker{&processingChain};  // 6 worker
+  THIMultiElement<TClassChildGroupBox_2508370> controlPanel;  // 7 control panel
+  THIMultiElementEx<TClassMultiElementEx_2509340> frameAssembler;  // 8 frame assembler
   // 9 temperature graph: THIPlotter
   // 10 graph line 1: THIPlotLines
   // 11 graph line 2: THIPlotLines
   // 12 graph line 3: THIPlotLines
   // 13 graph line 4: THIPlotLines
   THIMinMaxSize sizeLimits;  // 14 window size limits
-  // 15 acquisition timer: THIMMTimer
+  THIMMTimer acquisitionTimer{&processingChain};  // 15 acquisition timer
   THIApplication application;  // 16 application object
   THIHub shutdownHub{3};  // 17 shutdown hub
+  // Connect: allow the serial port to open, then start the worker.
+  THIHub connectHub{2};
+  // Disconnect: close the serial port, then stop the worker, so that the
+  // next connect always gets a pass of its own.
+  THIHub disconnectHub{2};
 };
 
 }  // namespace lotrix

@@ -54,43 +54,39 @@ TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
   EXPECT_EQ(window->size(), QSize(904, 511));
 }
 
-// The outputs that the elements joining later will take are open still; the
-// probes stand in for those elements.
-TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRunsTheStartUpHubInOrder) {
+TEST_F(MainContainer, DeliversNothingBeforeStartUpThenClosesThePortFirst) {
   TClassMainForm_2497AB0 form;
   std::vector<std::string> log;
   const QWidget* window = form.mainForm.widget();
-  LogProbe portClose("port close", log, window);
-  LogProbe discovery("discovery", log, window);
-  LogProbe portOpen("port open", log, window);
-  LogProbe portRead("port read", log, window);
-  LogProbe workerStop("worker stop", log, window);
-  LogProbe timerStop("timer stop", log, window);
-  LogProbe assemblerClear("assembler clear", log, window);
-  connect(form.startupHub.out(0), portClose.doLog);
-  connect(form.startupHub.out(1), discovery.doLog);
-  connect(form.workerHub.out(0), portOpen.doLog);
-  connect(form.readRequest.onEventData, portRead.doLog);
-  connect(form.shutdownHub.out(0), workerStop.doLog);
-  connect(form.shutdownHub.out(1), timerStop.doLog);
-  connect(form.shutdownHub.out(2), assemblerClear.doLog);
+  LogProbe thermocouple("thermocouple", log, window);
+  connect(form.controlPanel.out(0), thermocouple.doLog);
+  const TData record("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END");
 
   form.mainForm.onStart.fire();
-  call(form.workerHub.doEvent, TData("x"));
+  call(form.controlPanel.in(0), TData(record));
+  call(form.controlPanel.inner().edit.out(2));  // connect
   form.application.onEvent.fire();
   EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(form.worker.running());
+  EXPECT_EQ(form.frameAssembler.instanceCount(), 1u);
 
   Delivery::startUp();
-  EXPECT_EQ(log, (std::vector<std::string>{"port close ", "discovery "}));
+  EXPECT_FALSE(form.serialPort.isOpen());
+  call(form.controlPanel.in(0), TData(record));
+  EXPECT_EQ(log, std::vector<std::string>{"thermocouple 210 shown"});
+}
 
-  log.clear();
-  call(form.workerHub.doEvent, TData("x"));
-  EXPECT_EQ(log, (std::vector<std::string>{"port open x shown", "port read 100 shown"}));
+TEST_F(MainContainer, ShutdownRoadStopsWorkerAndTimerAndReleasesTheFrameAssembler) {
+  TClassMainForm_2497AB0 form;
+  Delivery::startUp();
+  call(form.frameAssembler.in(0), TData("WK=1"));  // starts the timer
+  EXPECT_TRUE(form.acquisitionTimer.running());
 
-  log.clear();
   form.application.onEvent.fire();
-  EXPECT_EQ(log, (std::vector<std::string>{"worker stop  shown", "timer stop  shown",
-                                           "assembler clear  shown"}));
+
+  EXPECT_FALSE(form.acquisitionTimer.running());
+  EXPECT_FALSE(form.worker.running());
+  EXPECT_EQ(form.frameAssembler.instanceCount(), 0u);
 }
 
 TEST_F(MainContainer, ElementsAreReleasedInTheReverseOrderOfTheirCreation) {
@@ -98,8 +94,12 @@ TEST_F(MainContainer, ElementsAreReleasedInTheReverseOrderOfTheirCreation) {
   // members with the same access lie at rising addresses in that order.
   TClassMainForm_2497AB0 form;
   const std::vector<const void*> creationOrder = {
-      &form.edit,       &form.mainForm,   &form.workerHub,   &form.readRequest,
-      &form.startupHub, &form.sizeLimits, &form.application, &form.shutdownHub,
+      &form.edit,          &form.mainForm,         &form.processingChain,
+      &form.serialPort,    &form.workerHub,        &form.readRequest,
+      &form.startupHub,    &form.worker,           &form.controlPanel,
+      &form.frameAssembler, &form.sizeLimits,      &form.acquisitionTimer,
+      &form.application,   &form.shutdownHub,      &form.connectHub,
+      &form.disconnectHub,
   };
   EXPECT_TRUE(std::is_sorted(creationOrder.begin(), creationOrder.end(),
                              [](const void* a, const void* b) {

@@ -1,0 +1,123 @@
+// The whole road of the stream through the main container, over a real
+// pseudo-terminal standing in for the controller's adapter as COM1.
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/main_form.h"
+#include "core/delivery.h"
+#include "link/link_probes.h"
+#include "platform/pty_pair.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Clock;
+using testing::PtyPair;
+using testing::Recorder;
+using testing::since;
+using testing::waitFor;
+
+constexpr const char* kRecord = "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40";
+
+class AcquisitionFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Delivery::reset();
+    ::setenv("LOTRIX_COM1", pty_.slavePath().c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("LOTRIX_COM1");
+    Delivery::reset();
+  }
+
+  void connectPressed(TClassMainForm_2497AB0& form) { call(form.controlPanel.inner().edit.out(2)); }
+  void disconnectPressed(TClassMainForm_2497AB0& form) { call(form.controlPanel.inner().edit.out(3)); }
+
+  PtyPair pty_;
+};
+
+TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
+  TClassMainForm_2497AB0 form;
+  Recorder thermocouple, upperPower;
+  connect(form.controlPanel.out(0), thermocouple.doRecord);
+  connect(form.controlPanel.out(5), upperPower.doRecord);
+  Delivery::startUp();
+
+  connectPressed(form);
+  ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  // Three records and the start of a fourth: the first three are complete.
+  pty_.send(std::string(kRecord) + kRecord + kRecord + "WK=");
+  ASSERT_TRUE(waitFor([&] { return thermocouple.count() == 3; }));
+  EXPECT_EQ(thermocouple.texts(), (std::vector<std::string>{"210", "210", "210"}));
+  EXPECT_EQ(upperPower.texts(), (std::vector<std::string>{"35", "35", "35"}));
+  EXPECT_TRUE(form.acquisitionTimer.running());
+
+  disconnectPressed(form);
+  EXPECT_FALSE(form.serialPort.isOpen());
+  EXPECT_TRUE(form.acquisitionTimer.running());
+
+  // The tail "WK=" of the first connection is not spliced onto the new one:
+  // its first record starts afresh with "WK=7".
+  connectPressed(form);
+  ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  pty_.send("5VP=2RL=1hG=0SrSR=0WP=1WT=99GSSN=0WK=7VP=2RL=1hG=0SrSR=0WP=1WT=98GSSN=0WK=");
+  ASSERT_TRUE(waitFor([&] { return thermocouple.count() == 4; }));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(thermocouple.texts().back(), "98");
+  EXPECT_EQ(thermocouple.count(), 4u);
+}
+
+TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {
+  TClassMainForm_2497AB0 form;
+  Delivery::startUp();
+  call(form.controlPanel.inner().edit.out(4), TData("S"));
+  EXPECT_EQ(pty_.receive(50ms), "");
+
+  connectPressed(form);
+  ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  call(form.controlPanel.inner().edit.out(4), TData("S"));
+  EXPECT_EQ(pty_.receive(), "S");
+}
+
+TEST_F(AcquisitionFlow, WindowCloseClosesThePortAndTeardownIsPrompt) {
+  Clock::time_point closed;
+  {
+    TClassMainForm_2497AB0 form;
+    Delivery::startUp();
+    connectPressed(form);
+    ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+    pty_.send(std::string(kRecord) + "WK=");
+    ASSERT_TRUE(waitFor([&] { return form.acquisitionTimer.running(); }));
+    // Ticks are now blocked in reads on a quiet line.
+    std::this_thread::sleep_for(50ms);
+    form.mainForm.userClose();
+    EXPECT_FALSE(form.serialPort.isOpen());
+    closed = Clock::now();
+  }
+  EXPECT_LT(since(closed), 500ms);
+}
+
+TEST_F(AcquisitionFlow, TeardownWhileConnectedAndReadingIsPrompt) {
+  Clock::time_point start;
+  {
+    TClassMainForm_2497AB0 form;
+    Delivery::startUp();
+    connectPressed(form);
+    ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+    pty_.send(std::string(kRecord) + "WK=");
+    ASSERT_TRUE(waitFor([&] { return form.acquisitionTimer.running(); }));
+    std::this_thread::sleep_for(50ms);
+    start = Clock::now();
+  }
+  EXPECT_LT(since(start), 500ms);
+}
+
+}  // namespace
+}  // namespace lotrix
