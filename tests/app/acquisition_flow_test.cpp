@@ -44,8 +44,8 @@ class AcquisitionFlow : public ::testing::Test {
 };
 
 TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
+  Recorder thermocouple, upperPower;  // outlive the network's threads
   TClassMainForm_2497AB0 form;
-  Recorder thermocouple, upperPower;
   connect(form.controlPanel.out(0), thermocouple.doRecord);
   connect(form.controlPanel.out(5), upperPower.doRecord);
   Delivery::startUp();
@@ -86,37 +86,28 @@ TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {
   EXPECT_EQ(pty_.receive(), "S");
 }
 
-TEST_F(AcquisitionFlow, WindowCloseClosesThePortAndTeardownIsPrompt) {
-  Clock::time_point closed;
-  {
-    TClassMainForm_2497AB0 form;
-    Delivery::startUp();
-    connectPressed(form);
-    ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
-    pty_.send(std::string(kRecord) + "WK=");
-    ASSERT_TRUE(waitFor([&] { return form.acquisitionTimer.running(); }));
-    // Ticks are now blocked in reads on a quiet line.
-    std::this_thread::sleep_for(50ms);
-    form.mainForm.userClose();
-    EXPECT_FALSE(form.serialPort.isOpen());
-    closed = Clock::now();
+// Ticks blocked in reads on a quiet line must not hold up the end, whether
+// the window was closed first or the network is released while connected.
+TEST_F(AcquisitionFlow, WindowCloseAndTeardownWhileReadingArePrompt) {
+  for (const bool closeWindowFirst : {true, false}) {
+    Clock::time_point start;
+    {
+      TClassMainForm_2497AB0 form;
+      Delivery::startUp();
+      connectPressed(form);
+      ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+      pty_.send(std::string(kRecord) + "WK=");
+      ASSERT_TRUE(waitFor([&] { return form.acquisitionTimer.running(); }));
+      std::this_thread::sleep_for(50ms);
+      start = Clock::now();
+      if (closeWindowFirst) {
+        form.mainForm.userClose();
+        EXPECT_FALSE(form.serialPort.isOpen());
+      }
+    }
+    EXPECT_LT(since(start), 500ms) << (closeWindowFirst ? "after a window close" : "while connected");
+    Delivery::reset();
   }
-  EXPECT_LT(since(closed), 500ms);
-}
-
-TEST_F(AcquisitionFlow, TeardownWhileConnectedAndReadingIsPrompt) {
-  Clock::time_point start;
-  {
-    TClassMainForm_2497AB0 form;
-    Delivery::startUp();
-    connectPressed(form);
-    ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
-    pty_.send(std::string(kRecord) + "WK=");
-    ASSERT_TRUE(waitFor([&] { return form.acquisitionTimer.running(); }));
-    std::this_thread::sleep_for(50ms);
-    start = Clock::now();
-  }
-  EXPECT_LT(since(start), 500ms);
 }
 
 }  // namespace
