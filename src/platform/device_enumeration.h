@@ -1,0 +1,48 @@
+#pragma once
+// Device enumeration: the computer's present devices with the properties
+// discovery reads from each. Stands in for the Windows device set.
+//
+// On Linux the devices are the ports of the port table, each of the setup
+// class "Ports (COM & LPT)". A USB serial port (an adapter found under sysfs,
+// or a LOTRIX_COM<N> entry, which stands in for the station's adapter) is
+// named "USB Serial Port (COM<N>)", any other port "Communications Port
+// (COM<N>)"; the device description is the name without " (COM<N>)". Using
+// the very table the serial device opens through keeps the number discovery
+// proposes the one that opens. Texts are Windows-1251 (plain ASCII here).
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/port_table.h"
+
+namespace lotrix::platform {
+
+// The property texts of one device; any of them may be empty.
+struct DeviceRecord {
+  std::string friendlyName;
+  std::string description;
+  std::string classDescription;
+
+  bool operator==(const DeviceRecord&) const = default;
+};
+
+using DeviceList = std::vector<DeviceRecord>;
+
+// Builds the device set afresh at each call: the present devices in
+// enumeration order, or nothing when the set could not be built.
+using DeviceSource = std::function<std::optional<DeviceList>()>;
+
+inline constexpr const char* kPortsClassDescription = "Ports (COM & LPT)";
+
+// The device that stands for one port of the table.
+DeviceRecord portDevice(const PortEntry& port);
+
+// Every port of the table, in the table's order (by COM number).
+DeviceList enumeratePresentDevices(const PortTable& table);
+
+// Enumerates PortTable::fromSystem() at each call.
+DeviceSource systemDeviceSource();
+
+}  // namespace lotrix::platform
