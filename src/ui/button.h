@@ -1,0 +1,64 @@
+#pragma once
+// THIButton: a plain push button. It is never the window's default button:
+// Enter does not press it; a click or, with the focus, the space bar does.
+//
+//   doCaption  the value's text becomes the caption.
+//   doEnabled  the integer 0 disables the button, every other value enables
+//              it.
+//   onClick    a click on the enabled button: fires on the GUI thread with a
+//              copy of the button's data value (nothing when it has none).
+//
+// The inputs may be called on any thread; the change is handed to the GUI
+// thread, calls from one thread keep their order.
+//
+//   THIButton stop(panel.client(), {.left = 10, .top = 352, .width = 363, .height = 50,
+//       .caption = "СТОП"_cp, .font = {.face = "Arial"_cp, .points = 10, .bold = true},
+//       .fontColor = rgbColor(255, 0, 0), .enabled = false, .data = TData("S"),
+//       .hint = "Выключение процесса пайки"_cp});
+
+#include <QPointer>
+#include <cstdint>
+#include <string_view>
+
+#include "core/points.h"
+#include "fonts.h"
+
+class QPushButton;
+class QWidget;
+
+namespace lotrix {
+
+struct ButtonSettings {
+  int left = 0;
+  int top = 0;
+  int width = 75;
+  int height = 25;
+  std::string_view caption = {};  // Windows-1251
+  FontSpec font = {};
+  std::uint32_t fontColor = 0;
+  bool enabled = true;
+  TData data = {};             // what onClick fires with; nothing by default
+  std::string_view hint = {};  // Windows-1251 tooltip text; empty for none
+};
+
+class THIButton : NonCopyable {
+ public:
+  THIButton(QWidget* parent, const ButtonSettings& settings);
+  ~THIButton();
+
+  Input doCaption = input<&THIButton::setCaption>(this);
+  Input doEnabled = input<&THIButton::setEnabled>(this);
+  Event onClick;
+
+  QPushButton* widget() const noexcept;
+
+ private:
+  void setCaption(TData& data);
+  void setEnabled(TData& data);
+  void clicked();
+
+  QPointer<QPushButton> button_;
+  const TData data_;
+};
+
+}  // namespace lotrix

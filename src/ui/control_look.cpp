@@ -1,0 +1,32 @@
+#include "control_look.h"
+
+#include <QWidget>
+
+#include "colors.h"
+
+namespace lotrix {
+
+void placeControl(QWidget* control, int left, int top, int width, int height) {
+  control->setGeometry(left, top, width, height);
+}
+
+void setControlFont(QWidget* control, const FontSpec& font) {
+  if (!font.face.empty()) control->setFont(makeFont(font));
+}
+
+void setControlColors(QWidget* control, std::uint32_t textColor, QPalette::ColorRole textRole,
+                      std::uint32_t background, QPalette::ColorRole backgroundRole) {
+  QPalette palette = control->palette();
+  const QColor text = toQColor(textColor, palette);
+  const QColor back = toQColor(background, palette);
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, textRole, text);
+    palette.setColor(group, backgroundRole, back);
+  }
+  // A disabled control shows its text greyed, as the style draws it, but
+  // keeps its background.
+  palette.setColor(QPalette::Disabled, backgroundRole, back);
+  control->setPalette(palette);
+}
+
+}  // namespace lotrix

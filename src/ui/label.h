@@ -1,0 +1,66 @@
+#pragma once
+// THILabel: static text.
+//
+//   doText   the value's text (TData to-string) becomes the whole text. May be
+//            called on any thread: the change is handed to the GUI thread,
+//            calls from one thread keep their order.
+//
+// The text is shown literally (an ampersand is an ampersand), starts at the
+// top edge (no vertical centring), is aligned left or centred, wraps at
+// blanks, and whatever lies outside the label is cut off. With autoSize the
+// label takes the size of its text (unwrapped, plus its edge) whenever the
+// text is set, at creation too; width and height are then the size before
+// the first text.
+//
+//   THILabel readout(box.client(), {.left = 5, .top = 35, .width = 176, .height = 35,
+//       .font = {.face = "Times New Roman"_cp, .points = 25, .bold = true},
+//       .fontColor = rgbColor(255, 0, 0), .align = TextAlign::center, .staticEdge = true});
+
+#include <QPointer>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "colors.h"
+#include "core/points.h"
+#include "fonts.h"
+
+class QLabel;
+class QWidget;
+
+namespace lotrix {
+
+enum class TextAlign { left, center };
+
+struct LabelSettings {
+  int left = 0;
+  int top = 0;
+  int width = 64;
+  int height = 17;
+  std::string_view text = {};  // Windows-1251
+  FontSpec font = {};
+  std::uint32_t fontColor = 0;
+  std::uint32_t background = kColorButtonFace;
+  TextAlign align = TextAlign::left;
+  bool staticEdge = false;  // thin sunken edge, 1 px
+  bool autoSize = false;
+};
+
+class THILabel : NonCopyable {
+ public:
+  THILabel(QWidget* parent, const LabelSettings& settings);
+  ~THILabel();
+
+  Input doText = input<&THILabel::setTextInput>(this);
+
+  QLabel* widget() const noexcept;
+  // The text shown, in Windows-1251. GUI thread.
+  std::string text() const;
+
+ private:
+  void setTextInput(TData& data);
+
+  QPointer<QLabel> label_;
+};
+
+}  // namespace lotrix

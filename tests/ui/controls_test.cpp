@@ -1,0 +1,194 @@
+// THIButton and THIComboBox: settings, inputs, and what user actions fire.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/cp1251.h"
+#include "ui/text.h"
+#include "elements/probes.h"
+#include "ui/button.h"
+#include "ui/colors.h"
+#include "ui/combo_box.h"
+#include "ui/fonts.h"
+#include "widget_test_support.h"
+
+namespace lotrix {
+namespace {
+
+using testing::readFrom;
+using testing::Sink;
+using testing::WidgetTest;
+
+ButtonSettings stopButton() {
+  return {.left = 10, .top = 352, .width = 363, .height = 50, .caption = "СТОП"_cp,
+          .font = {.face = "Arial"_cp, .points = 10, .bold = true},
+          .fontColor = rgbColor(255, 0, 0), .enabled = false, .data = TData("S"),
+          .hint = "Выключение процесса пайки"_cp};
+}
+
+using Button = WidgetTest;
+
+TEST_F(Button, TakesItsPlaceCaptionFontAndColour) {
+  THIButton stop(host.get(), stopButton());
+  QPushButton* button = stop.widget();
+  EXPECT_EQ(button->parentWidget(), host.get());
+  EXPECT_EQ(button->geometry(), QRect(10, 352, 363, 50));
+  EXPECT_EQ(button->text(), QString::fromUtf8("СТОП"));
+  EXPECT_EQ(button->font().family(), QStringLiteral("Arial"));
+  EXPECT_EQ(button->font().pixelSize(), fontPixelHeight(10, screenDpiY()));
+  EXPECT_TRUE(button->font().bold());
+  EXPECT_EQ(button->palette().color(QPalette::Active, QPalette::ButtonText), QColor(255, 0, 0));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(button->isDefault());
+  EXPECT_FALSE(button->autoDefault());
+  EXPECT_EQ(button->toolTip(), QString::fromUtf8("Выключение процесса пайки"));
+}
+
+TEST_F(Button, AClickFiresTheDataValueOnlyWhileEnabled) {
+  THIButton stop(host.get(), stopButton());
+  Sink clicks;
+  connect(stop.onClick, clicks.doTake);
+  showHost();
+
+  QTest::mouseClick(stop.widget(), Qt::LeftButton);
+  EXPECT_TRUE(clicks.values.empty()) << "created disabled";
+
+  struct Step {
+    TData enable;
+    bool enabled;
+  };
+  const Step steps[] = {{TData(1), true},   {TData(0), false},   {TData(7), true},
+                        {TData(0), false},  {TData("0"), true},  {TData(0), false},
+                        {TData(), true},    {TData(0.0), true}};
+  std::size_t expected = 0;
+  for (const Step& s : steps) {
+    call(stop.doEnabled, TData(s.enable));
+    EXPECT_EQ(stop.widget()->isEnabled(), s.enabled) << s.enable.toStr();
+    QTest::mouseClick(stop.widget(), Qt::LeftButton);
+    if (s.enabled) ++expected;
+    ASSERT_EQ(clicks.values.size(), expected) << s.enable.toStr();
+  }
+  for (const TData& click : clicks.values) {
+    EXPECT_EQ(click.kind(), kStr);
+    EXPECT_EQ(click.sdata, "S");
+  }
+}
+
+TEST_F(Button, EnterDoesNotPressItTheSpaceBarDoes) {
+  ButtonSettings settings = stopButton();
+  settings.enabled = true;
+  THIButton stop(host.get(), settings);
+  Sink clicks;
+  connect(stop.onClick, clicks.doTake);
+  showHost();
+  stop.widget()->setFocus();
+
+  QTest::keyClick(stop.widget(), Qt::Key_Return);
+  QTest::keyClick(stop.widget(), Qt::Key_Enter);
+  EXPECT_TRUE(clicks.values.empty());
+  QTest::keyClick(stop.widget(), Qt::Key_Space);
+  EXPECT_EQ(clicks.values.size(), 1u);
+}
+
+TEST_F(Button, WithoutADataValueAClickFiresNothingAndTheCaptionFollowsItsInput) {
+  THIButton connectButton(host.get(), {.left = 195, .top = 33, .width = 115, .height = 23,
+                                       .caption = "Подключить"_cp,
+                                       .font = {.face = "MS Sans Serif"_cp, .points = 8}});
+  Sink clicks;
+  connect(connectButton.onClick, clicks.doTake);
+  showHost();
+  EXPECT_TRUE(connectButton.widget()->isEnabled());
+  EXPECT_TRUE(connectButton.widget()->toolTip().isEmpty());
+
+  QTest::mouseClick(connectButton.widget(), Qt::LeftButton);
+  ASSERT_EQ(clicks.values.size(), 1u);
+  EXPECT_TRUE(clicks.values[0].isNull());
+
+  call(connectButton.doCaption, TData("Отключить"_cp));
+  EXPECT_EQ(connectButton.widget()->text(), QString::fromUtf8("Отключить"));
+  call(connectButton.doCaption, TData(12));
+  EXPECT_EQ(connectButton.widget()->text(), QStringLiteral("12"));
+}
+
+ComboBoxSettings portField() {
+  return {.left = 25, .top = 34, .width = 170, .height = 21,
+          .font = {.face = "MS Sans Serif"_cp, .points = 8}, .hint = "Порт подключения"_cp};
+}
+
+using ComboBox = WidgetTest;
+
+TEST_F(ComboBox, IsAnEditableDropDownWithAnEmptyList) {
+  THIComboBox port(host.get(), portField());
+  QComboBox* combo = port.widget();
+  EXPECT_EQ(combo->parentWidget(), host.get());
+  EXPECT_EQ(combo->geometry(), QRect(25, 34, 170, 21));
+  EXPECT_TRUE(combo->isEditable());
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_EQ(combo->count(), 0);
+  EXPECT_EQ(combo->maxVisibleItems(), 8);
+  EXPECT_EQ(combo->currentText(), QString());
+  EXPECT_EQ(combo->font().family(), QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(combo->font().pixelSize(), fontPixelHeight(8, screenDpiY()));
+  EXPECT_EQ(combo->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(combo->toolTip(), QString::fromUtf8("Порт подключения"));
+  EXPECT_EQ(readFrom(port.getText).sdata, "");
+  EXPECT_EQ(readFrom(port.getText).kind(), kStr);
+}
+
+TEST_F(ComboBox, TheTextInputReplacesTheWholeTextWithTheCaretAtItsEnd) {
+  THIComboBox port(host.get(), portField());
+  QLineEdit* edit = port.widget()->lineEdit();
+  ASSERT_NE(edit, nullptr);
+  for (const TData& value : {TData("3"), TData(12), TData("COM 4"), TData("Порт"_cp), TData()}) {
+    edit->setText(QStringLiteral("previous text"));
+    edit->setCursorPosition(2);
+    edit->setSelection(1, 5);
+    call(port.doText, TData(value));
+    EXPECT_EQ(toCp1251(edit->text()), value.toStr());
+    EXPECT_EQ(edit->cursorPosition(), edit->text().size()) << value.toStr();
+    EXPECT_FALSE(edit->hasSelectedText()) << value.toStr();
+    EXPECT_EQ(readFrom(port.getText).sdata, value.toStr());
+  }
+  EXPECT_EQ(port.widget()->count(), 0);
+}
+
+TEST_F(ComboBox, TypingChangesTheTextReadAndNothingElse) {
+  THIComboBox port(host.get(), portField());
+  showHost();
+  call(port.doText, TData("1"));
+  QLineEdit* edit = port.widget()->lineEdit();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, QStringLiteral("5"));
+  EXPECT_EQ(readFrom(port.getText).sdata, "5");
+  QTest::keyClick(edit, Qt::Key_Return);  // no item is added to the list
+  EXPECT_EQ(port.widget()->count(), 0);
+  EXPECT_EQ(port.text(), "5");
+}
+
+TEST_F(ComboBox, TheEnableInputDisablesOnlyForTheIntegerZero) {
+  THIComboBox port(host.get(), portField());
+  showHost();
+  call(port.doText, TData("7"));
+  call(port.doEnabled, TData(0));
+  EXPECT_FALSE(port.widget()->isEnabled());
+  QLineEdit* edit = port.widget()->lineEdit();
+  QTest::keyClicks(edit, QStringLiteral("9"));
+  EXPECT_EQ(port.text(), "7") << "a disabled field cannot be edited";
+  QTest::mouseClick(port.widget(), Qt::LeftButton, {}, QPoint(163, 10));  // the arrow
+  EXPECT_FALSE(port.widget()->view()->isVisible()) << "nor dropped down";
+
+  for (const TData& enable : {TData(1), TData("0"), TData(), TData(-1)}) {
+    call(port.doEnabled, TData(0));
+    call(port.doEnabled, TData(enable));
+    EXPECT_TRUE(port.widget()->isEnabled()) << enable.toStr();
+  }
+}
+
+}  // namespace
+}  // namespace lotrix

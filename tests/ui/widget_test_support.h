@@ -1,0 +1,72 @@
+#pragma once
+// Helpers of the widget element tests: a shown top-level window to place the
+// controls in, the event loop run until a condition holds, paint counting and
+// pixel reading.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+#include "core/delivery.h"
+
+namespace lotrix::testing {
+
+// Runs the GUI thread's event loop until `done` or a generous time limit.
+template <class Predicate>
+bool processEventsUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// The colour of one pixel of what `widget` paints.
+inline QColor pixelOf(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+inline QImage imageOf(QWidget* widget) { return widget->grab().toImage(); }
+
+// Delivery on, a top-level window to hold the controls.
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Delivery::reset();
+    Delivery::startUp();
+    host = std::make_unique<QWidget>();
+    host->resize(640, 480);
+  }
+  void TearDown() override {
+    host.reset();
+    Delivery::reset();
+  }
+  // Shows the window and waits until it has been painted once.
+  void showHost() {
+    PaintCounter painted(host.get());
+    host->show();
+    ASSERT_TRUE(processEventsUntil([&] { return painted.count > 0; }));
+  }
+
+  std::unique_ptr<QWidget> host;
+};
+
+}  // namespace lotrix::testing
