@@ -23,9 +23,7 @@ void setControlColors(QWidget* control, std::uint32_t textColor, QPalette::Color
     palette.setColor(group, textRole, text);
     palette.setColor(group, backgroundRole, back);
   }
-  // A disabled control shows its text greyed, as the style draws it, but
-  // keeps its background.
-  palette.setColor(QPalette::Disabled, backgroundRole, back);
+  // A disabled control takes the style's disabled look.
   control->setPalette(palette);
 }
 

@@ -25,8 +25,9 @@ void placeControl(QWidget* control, int left, int top, int width, int height);
 void setControlFont(QWidget* control, const FontSpec& font);
 
 // Text colour into `textRole`, background into `backgroundRole`, both as
-// design values (0x00BBGGRR or a system colour), for every colour group so
-// that a disabled or inactive control keeps them.
+// design values (0x00BBGGRR or a system colour), for the active and inactive
+// colour groups (an inactive window looks the same); a disabled control
+// takes the style's disabled look.
 void setControlColors(QWidget* control, std::uint32_t textColor, QPalette::ColorRole textRole,
                       std::uint32_t background, QPalette::ColorRole backgroundRole);
 

@@ -197,6 +197,24 @@ TEST_F(Hint, TheComboBoxHintServesItsEditPartAndGoesWhenTheMouseLeaves) {
   ASSERT_TRUE(processEventsUntil([] { return THIHintManager::shownHint() == nullptr; }));
 }
 
+TEST_F(Hint, APressHidesTheHintUntilTheMouseComesBack) {
+  THIButton button(host.get(), {.left = 10, .top = 10, .width = 200, .height = 50,
+                                .caption = "x", .hint = "Выключение процесса пайки"_cp});
+  showHost();
+  QTest::mouseMove(button.widget(), QPoint(50, 20));
+  ASSERT_TRUE(processEventsUntil([] { return THIHintManager::shownHint() != nullptr; }));
+  QTest::mouseClick(button.widget(), Qt::LeftButton, {}, QPoint(50, 20));
+  EXPECT_EQ(THIHintManager::shownHint(), nullptr);
+  // Resting on the control again brings nothing ...
+  QTest::mouseMove(button.widget(), QPoint(60, 20));
+  EXPECT_FALSE(processEventsUntil([] { return THIHintManager::shownHint() != nullptr; },
+                                  std::chrono::milliseconds(3 * THIHintManager::kInitialDelayMs)));
+  // ... until the mouse has left and come back.
+  QTest::mouseMove(host.get(), QPoint(600, 400));
+  QTest::mouseMove(button.widget(), QPoint(50, 20));
+  EXPECT_TRUE(processEventsUntil([] { return THIHintManager::shownHint() != nullptr; }));
+}
+
 TEST_F(Hint, AnEmptyHintRemovesIt) {
   QPushButton button(host.get());
   THIHintManager::setHint(&button, "Порт"_cp);
