@@ -1,0 +1,81 @@
+#pragma once
+// THIPlotter: the graph element. A child window of the given parent that
+// draws its attached lines (THIPlotLines) against the running number of
+// their samples, over a dotted grid with scale labels, inside a plot frame.
+// Each paint renders the whole graph onto an off-screen image as large as
+// the window's outer rectangle and copies it, in one step, to the client
+// area inside the window's border; the strips of the image as wide as the
+// border's two sides at the right and at the bottom are not shown.
+//
+// Mouse zoom and pan are not offered: mouse actions on the graph change
+// nothing.
+//
+// Built, attached to and destroyed on the GUI thread. The lines' appends
+// may come from any thread; a line asks for a repaint through invalidate(),
+// which is safe from any thread. The threads that feed the lines stop before
+// the graph goes.
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/points.h"
+#include "plot_lines.h"
+#include "plot_settings.h"
+
+namespace lotrix {
+
+class THIPlotter : NonCopyable {
+ public:
+  THIPlotter(QWidget* parent, const PlotterSettings& settings);
+  // Leaves the lines still attached unattached.
+  ~THIPlotter();
+
+  // The graph's window: outer rectangle, border included.
+  QWidget* widget() const noexcept;
+
+  // Adds a line; lines are drawn in the order of their attachment, later
+  // ones over earlier ones. A line belongs to one graph at a time.
+  void attach(THIPlotLines& line);
+
+  // The drawing surface as the next paint draws it, at the window's present
+  // size (at least 1 x 1 pixel).
+  QImage render() const;
+
+  // The tooltip text (Windows-1251), also for a shared hint service.
+  const std::string& hint() const noexcept { return hint_; }
+
+  // Asks for a repaint of the whole graph; safe from any thread. Requests
+  // made before the repaint has been scheduled are joined into one.
+  void invalidate();
+
+  // The x past which, after the first such sample, no sample of a line can
+  // be seen with the present ranges (infinity when the ranges follow the
+  // samples).
+  double storeLimit() const noexcept;
+
+ private:
+  class Window;
+  friend class THIPlotLines;
+
+  void detach(THIPlotLines& line);
+  void paint(QWidget& window);
+  void renderInto(QImage& surface) const;
+
+  PlotterSettings settings_;
+  const std::string hint_;
+  const std::string labelFace_;  // the font settings point into this
+  QPointer<Window> window_;
+  // The window as other threads name it for a queued repaint; they run only
+  // while the graph, and with it its window, exists.
+  Window* windowForThreads_ = nullptr;
+  std::vector<THIPlotLines*> lines_;
+  QImage surface_;
+  std::atomic<bool> repaintPending_{false};
+};
+
+}  // namespace lotrix

@@ -1,0 +1,324 @@
+#include "display/plotter.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "display/plot_render.h"
+#include "graph_fixture.h"
+#include "support/delivery_on.h"
+
+namespace lotrix {
+namespace {
+
+using testing::addValues;
+using testing::countColor;
+using testing::graphSettings;
+using testing::kBlue;
+using testing::kGreen;
+using testing::kGreenValue;
+using testing::kRed;
+using testing::kWideHeight;
+using testing::kWideWidth;
+
+class Graph : public testing::DeliveryOn {
+ protected:
+  QColor paletteColor(QPalette::ColorRole role) const {
+    return QApplication::palette().color(QPalette::Active, role);
+  }
+};
+
+TEST_F(Graph, EmptyGraphShowsBackgroundGridLabelsAndFrameButNoLine) {
+  THIPlotter graph(nullptr, graphSettings());
+  THIPlotLines magenta({.color = rgbColor(255, 0, 255)});
+  THIPlotLines sky({.color = rgbColor(166, 202, 240)});
+  graph.attach(magenta);
+  graph.attach(sky);
+  const QImage image = graph.render();
+  ASSERT_EQ(image.size(), QSize(518, 511));
+
+  const QColor face = paletteColor(QPalette::Button);
+  const QColor grid = paletteColor(QPalette::Mid);
+  EXPECT_EQ(image.pixelColor(2, 2), face);
+  EXPECT_EQ(image.pixelColor(517, 510), face);
+
+  // First vertical grid line at R(30 + 463 / 20) = 53, dotted from row 10:
+  // 3 pixels on, 3 off. The last one lies at R(30 + 20 * 23.15) = 493.
+  for (int x : {53, 493}) {
+    SCOPED_TRACE(x);
+    for (int y : {16, 17, 18}) EXPECT_EQ(image.pixelColor(x, y), grid) << y;
+    for (int y : {13, 14, 15}) EXPECT_EQ(image.pixelColor(x, y), face) << y;
+    EXPECT_EQ(image.pixelColor(x, 486), face);  // grid lines end above row H - 25
+  }
+  // First horizontal grid line at R(486 - 476 / 35) = 472, dotted from column
+  // 30; none at the bottom (the lower bound).
+  EXPECT_EQ(image.pixelColor(36, 472), grid);
+  EXPECT_EQ(image.pixelColor(33, 472), face);
+  EXPECT_EQ(image.pixelColor(36, 486), face);
+
+  // Red frame: columns 30 to W - 26, rows 10 to H - 26.
+  for (QPoint p : {QPoint(30, 10), QPoint(492, 10), QPoint(30, 485), QPoint(492, 485),
+                   QPoint(261, 10), QPoint(261, 485), QPoint(30, 200), QPoint(492, 200)}) {
+    EXPECT_EQ(image.pixelColor(p), kRed) << p.x() << "," << p.y();
+  }
+  for (QPoint p : {QPoint(29, 200), QPoint(493, 200), QPoint(261, 9), QPoint(261, 486)}) {
+    EXPECT_NE(image.pixelColor(p), kRed) << p.x() << "," << p.y();
+  }
+
+  // Labels in blue: "350" left of the top row, "0" at (28, H - 24), "500"
+  // centred on column 262, "1000" centred on column 493.
+  EXPECT_GT(countColor(image, QRect(0, 5, 27, 11), kBlue), 0);
+  EXPECT_GT(countColor(image, QRect(28, 487, 8, 10), kBlue), 0);
+  EXPECT_GT(countColor(image, QRect(250, 487, 25, 10), kBlue), 0);
+  EXPECT_GT(countColor(image, QRect(480, 487, 30, 10), kBlue), 0);
+  // One label per value-axis division: 36 of them, each centred on its row,
+  // so every division's band of the left margin holds blue.
+  for (int k = 0; k <= 35; ++k) {
+    const int row = static_cast<int>(std::nearbyint(486 - k * 13.6));
+    EXPECT_GT(countColor(image, QRect(0, row - 3, 27, 7), kBlue), 0) << k;
+  }
+  EXPECT_EQ(countColor(image, QRect(0, 0, 27, 4), kBlue), 0);
+
+  EXPECT_EQ(countColor(image, QColor(255, 0, 255)), 0);
+  EXPECT_EQ(countColor(image, QColor(166, 202, 240)), 0);
+}
+
+TEST_F(Graph, ASingleSampleDrawsNothing) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  const QImage empty = graph.render();
+  addValues(line, {100.0});
+  EXPECT_EQ(graph.render(), empty);
+}
+
+TEST_F(Graph, SegmentsJoinTheMappedPointsUpToTheLast) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  // Points (30, 260), (32, 260), (34, 160); column 30 is under the frame.
+  addValues(line, {100.0, 100.0, 200.0});
+  const QImage image = graph.render();
+  EXPECT_EQ(image.pixelColor(31, 260), kGreen);
+  EXPECT_EQ(image.pixelColor(32, 260), kGreen);
+  EXPECT_EQ(image.pixelColor(33, 210), kGreen);
+  EXPECT_NE(image.pixelColor(34, 160), kGreen);   // the last point is left out
+  EXPECT_EQ(countColor(image, kGreen), 1 + 100);  // (31, 260), then rows 260 to 161
+  EXPECT_EQ(countColor(image, QRect(32, 161, 3, 100), kGreen), 100);  // one per row
+}
+
+// Values whose row lies inside, above or below the plot area of a 350-pixel
+// high plot (rows 10 to 359).
+struct RowCase {
+  double value;
+  std::optional<int> row;  // the row of the flat line, none when not drawn
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << "value " << c.value << ", row " << (c.row ? std::to_string(*c.row) : "none");
+}
+
+class GraphRows : public Graph, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(GraphRows, AFlatLineLiesOnItsRowOrIsNotDrawn) {
+  const RowCase c = GetParam();
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  addValues(line, {c.value, c.value, c.value});
+  const QImage image = graph.render();
+  if (c.row) {
+    EXPECT_EQ(countColor(image, QRect(31, *c.row, 3, 1), kGreen), 3);
+    EXPECT_EQ(countColor(image, kGreen), 3);
+  } else {
+    EXPECT_EQ(countColor(image, kGreen), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, GraphRows,
+                         ::testing::Values(RowCase{100.0, 260}, RowCase{3.0, 357},
+                                           RowCase{0.0, std::nullopt},     // row H - 25
+                                           RowCase{0.002, std::nullopt},   // rounds to H - 25
+                                           RowCase{-50.0, std::nullopt},   // below
+                                           RowCase{400.0, std::nullopt}),  // above
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
+
+TEST_F(Graph, AValueAboveTheRangeIsCutAtTheTopEdge) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  addValues(line, {100.0, 100.0, 1000.0});  // (32, 260) to (34, -640)
+  const QImage image = graph.render();
+  EXPECT_GT(countColor(image, QRect(32, 11, 3, 1), kGreen), 0);
+  EXPECT_EQ(countColor(image, QRect(0, 0, kWideWidth, 11), kGreen), 0);
+  EXPECT_EQ(image.pixelColor(33, 10), kRed);
+}
+
+TEST_F(Graph, TheLineRunsOutOfTheRightEdgeFromItsThousandAndSecondSample) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  for (int i = 0; i < 1001; ++i) addValues(line, {100.0});  // x = 0 .. 1000
+  const QImage upTo1000 = graph.render();
+  // x = 999 is column 2028, x = 1000 is 2030, past the last plot column 2029
+  // (which the frame covers).
+  EXPECT_EQ(upTo1000.pixelColor(2028, 260), kGreen);
+  EXPECT_EQ(countColor(upTo1000, QRect(2029, 0, 100, kWideHeight), kGreen), 0);
+  for (int i = 0; i < 5; ++i) addValues(line, {200.0});
+  EXPECT_EQ(graph.render(), upTo1000);  // nothing scrolls or rescales
+}
+
+TEST_F(Graph, TheDrawingWithTheStoredSamplesEqualsTheOneWithAllSamples) {
+  for (QSize size : {QSize(518, 511), QSize(kWideWidth, kWideHeight), QSize(1200, 300)}) {
+    SCOPED_TRACE(size.width());
+    THIPlotter graph(nullptr, graphSettings(size.width(), size.height()));
+    THIPlotLines kept({.color = kGreenValue});
+    THIPlotLines all({.color = kGreenValue});  // not attached: stores everything
+    graph.attach(kept);
+    for (int i = 0; i < 5000; ++i) {
+      const TData value(static_cast<double>((i * 37) % 400));
+      call(kept.doAdd, TData(value));
+      call(all.doAdd, TData(value));
+    }
+    ASSERT_EQ(kept.count(), 5000u);
+    ASSERT_LE(kept.samples().size(), 1002u);
+    ASSERT_EQ(all.samples().size(), 5000u);
+
+    const std::vector<PlotSample> every = all.samples();
+    const PlotLineView view{kGreen, every};
+    QImage expected(size, QImage::Format_RGB32);
+    renderPlot(expected, makePlotLook(graphSettings(), QApplication::palette()), {&view, 1});
+    EXPECT_EQ(graph.render(), expected);
+  }
+}
+
+TEST_F(Graph, LaterLinesAreDrawnOverEarlierOnesAndCountOnTheirOwn) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines first({.color = kGreenValue});
+  THIPlotLines second({.color = rgbColor(255, 0, 255)});
+  graph.attach(first);
+  graph.attach(second);
+  addValues(first, {100.0, 100.0, 100.0, 100.0, 100.0});  // columns 30 to 38
+  addValues(second, {100.0, 100.0});                      // columns 30 to 32
+  const QImage image = graph.render();
+  EXPECT_EQ(image.pixelColor(31, 260), QColor(255, 0, 255));
+  EXPECT_EQ(image.pixelColor(32, 260), kGreen);
+  EXPECT_EQ(image.pixelColor(37, 260), kGreen);
+  EXPECT_NE(image.pixelColor(38, 260), kGreen);
+}
+
+TEST_F(Graph, AnAutomaticUpperBoundFollowsTheLargestSample) {
+  PlotterSettings settings = graphSettings(kWideWidth, kWideHeight);
+  settings.xRange.max = 0.0;
+  THIPlotter graph(nullptr, settings);
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  addValues(line, {100.0, 100.0, 100.0});  // x = 0, 1, 2 over 2000 columns
+  const QImage image = graph.render();
+  EXPECT_EQ(countColor(image, QRect(31, 260, 1998, 1), kGreen), 1998);
+}
+
+// Whether an axis has labels: only while a division is more than 10 pixels
+// wide (sample axis) or more than 12 pixels high (value axis).
+struct LabelCase {
+  int width;
+  int height;
+  bool sampleLabels;
+  bool valueLabels;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
+
+class GraphLabels : public Graph, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(GraphLabels, LabelsAppearOnlyWithRoomEnough) {
+  const LabelCase c = GetParam();
+  THIPlotter graph(nullptr, graphSettings(c.width, c.height));
+  const QImage image = graph.render();
+  const QRect bottomStrip(28, c.height - 24, c.width - 28, 24);
+  const QRect leftStrip(0, 0, 27, c.height - 30);
+  EXPECT_EQ(countColor(image, bottomStrip, kBlue) > 0, c.sampleLabels);
+  EXPECT_EQ(countColor(image, leftStrip, kBlue) > 0, c.valueLabels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GraphLabels,
+                         ::testing::Values(LabelCase{256, 456, true, true},   // 10.05, 12.03
+                                           LabelCase{255, 456, false, true},  // 10
+                                           LabelCase{256, 455, true, false},  // 12
+                                           LabelCase{255, 455, false, false},
+                                           LabelCase{150, 200, false, false}),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) {
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height);
+                         });
+
+TEST_F(Graph, TinyWindowsStillRender) {
+  for (QSize size : {QSize(0, 0), QSize(1, 1), QSize(40, 20), QSize(56, 36)}) {
+    THIPlotter graph(nullptr, graphSettings(size.width(), size.height()));
+    THIPlotLines line({.color = kGreenValue});
+    graph.attach(line);
+    addValues(line, {100.0, 200.0, 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()});
+    const QImage image = graph.render();
+    EXPECT_EQ(image.size(), size.expandedTo(QSize(1, 1)));
+  }
+}
+
+TEST_F(Graph, TheWindowShowsTheSurfaceInsideItsBorder) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  EXPECT_EQ(graph.widget()->parentWidget(), &parent);
+  EXPECT_EQ(graph.widget()->geometry(), QRect(386, 0, 518, 511));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  addValues(line, {100.0, 200.0, 300.0});
+
+  const QImage window = graph.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage surface = graph.render();
+  ASSERT_EQ(window.size(), QSize(518, 511));
+  // The surface's top-left corner at the client area's; its last 10 columns
+  // and rows are not shown.
+  EXPECT_EQ(window.copy(5, 5, 508, 501), surface.copy(0, 0, 508, 501));
+  // Raised outer frame: light at the top-left, dark at the bottom-right; the
+  // sunken client edge inside it the other way round.
+  EXPECT_GT(window.pixelColor(0, 100).lightness(), window.pixelColor(517, 100).lightness());
+  EXPECT_LT(window.pixelColor(3, 100).lightness(), window.pixelColor(514, 100).lightness());
+  EXPECT_EQ(window.pixelColor(2, 100), paletteColor(QPalette::Button));
+}
+
+TEST_F(Graph, HoveringShowsTheHint) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  EXPECT_EQ(graph.hint(), "График температуры"_cp);
+  EXPECT_EQ(graph.widget()->toolTip(), QString::fromUtf8("График температуры"));
+
+  parent.show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(100, 100), graph.widget()->mapToGlobal(QPoint(100, 100)));
+  QApplication::sendEvent(graph.widget(), &help);
+  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("График температуры"));
+  QToolTip::hideText();
+}
+
+TEST(PlotLabelText, RoundsToTwoDecimalsWithoutTrailingZeros) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.001, "0"},    {10.00097, "10"}, {349.99, "349.99"},
+               {0.125, "0.12"}, {0.375, "0.38"},  {-0.004, "0"},
+               {-7.5, "-7.5"},  {1000.0, "1000"}, {1e20, "100000000000000000000"}};
+  for (const auto& c : cases) EXPECT_EQ(plotLabelText(c.value), c.text) << c.value;
+}
+
+}  // namespace
+}  // namespace lotrix

@@ -1,0 +1,115 @@
+// The graph fed from other threads while the GUI thread paints.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "display/plotter.h"
+#include "graph_fixture.h"
+#include "support/delivery_on.h"
+
+namespace lotrix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::addValues;
+using testing::graphSettings;
+
+template <class Predicate>
+bool processEventsUntil(Predicate done) {
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+class PaintCounter : public QObject {
+ public:
+  std::atomic<int> paints{0};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+class GraphThreads : public testing::DeliveryOn {};
+
+TEST_F(GraphThreads, AppendsFromTwoThreadsWhileTheGuiThreadPaints) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  THIPlotLines shared({.color = 255});
+  THIPlotLines own1({.color = 0xFF0000});
+  THIPlotLines own2({.color = 0xFF00FF});
+  graph.attach(shared);
+  graph.attach(own1);
+  graph.attach(own2);
+  parent.show();
+
+  // Each thread appends until the GUI thread has painted a number of times
+  // while they run, and at least kMinimum times.
+  constexpr int kMinimum = 2000;
+  constexpr int kPaints = 30;
+  std::atomic<int> paints{0};
+  std::atomic<int> finished{0};
+  const auto feed = [&](THIPlotLines& own) {
+    for (int i = 0; i < kMinimum || paints.load() < kPaints; ++i) {
+      addValues(shared, {static_cast<double>(i % 350)});
+      addValues(own, {static_cast<double>(i % 200)});
+    }
+    ++finished;
+  };
+  std::thread first(feed, std::ref(own1));
+  std::thread second(feed, std::ref(own2));
+  // Paints queued by the lines, forced ones and direct renders.
+  EXPECT_TRUE(processEventsUntil([&] {
+    (void)graph.render();
+    graph.widget()->repaint();
+    ++paints;
+    return finished.load() == 2;
+  }));
+  first.join();
+  second.join();
+
+  EXPECT_GE(own1.count(), static_cast<std::size_t>(kMinimum));
+  EXPECT_GE(own2.count(), static_cast<std::size_t>(kMinimum));
+  EXPECT_EQ(shared.count(), own1.count() + own2.count());
+  // Every append got its own number: the stored ones are 0 .. 1001 in order.
+  const std::vector<PlotSample> kept = shared.samples();
+  ASSERT_EQ(kept.size(), 1002u);
+  for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].x, static_cast<double>(i));
+}
+
+TEST_F(GraphThreads, AnAppendOnAnotherThreadRepaintsTheWindow) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  THIPlotLines line({.color = 255});
+  graph.attach(line);
+  parent.show();
+  PaintCounter counter;
+  graph.widget()->installEventFilter(&counter);
+  // Let the first paint of the shown window pass.
+  ASSERT_TRUE(processEventsUntil([&] { return counter.paints.load() > 0; }));
+  QCoreApplication::processEvents();
+  const int before = counter.paints.load();
+
+  std::thread worker([&] { addValues(line, {100.0}); });
+  worker.join();
+  EXPECT_TRUE(processEventsUntil([&] { return counter.paints.load() > before; }));
+  graph.widget()->removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace lotrix
