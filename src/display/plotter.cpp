@@ -8,7 +8,7 @@
 #include "plot_border.h"
 #include "plot_render.h"
 #include "ui/gui_thread.h"
-#include "ui/text.h"
+#include "ui/hint_manager.h"
 
 namespace lotrix {
 
@@ -38,7 +38,7 @@ THIPlotter::THIPlotter(QWidget* parent, const PlotterSettings& settings)
   settings_.labelFont.face = labelFace_;
   windowForThreads_ = window_.data();
   window_->setGeometry(settings.left, settings.top, settings.width, settings.height);
-  if (!hint_.empty()) window_->setToolTip(toQString(hint_));
+  if (!hint_.empty()) THIHintManager::setHint(window_, hint_);
   if (parent) window_->show();  // shown with its parent
 }
 

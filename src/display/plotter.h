@@ -46,7 +46,7 @@ class THIPlotter : NonCopyable {
   // size (at least 1 x 1 pixel).
   QImage render() const;
 
-  // The tooltip text (Windows-1251), also for a shared hint service.
+  // The hint (Windows-1251), shown by the shared hint service.
   const std::string& hint() const noexcept { return hint_; }
 
   // Asks for a repaint of the whole graph; safe from any thread. Requests

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHelpEvent>
-#include <QToolTip>
+#include <QLabel>
+#include <QTest>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "display/plot_render.h"
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
+#include "ui/hint_manager.h"
 
 namespace lotrix {
 namespace {
@@ -301,13 +303,18 @@ TEST_F(Graph, HoveringShowsTheHint) {
   parent.resize(904, 511);
   THIPlotter graph(&parent, graphSettings());
   EXPECT_EQ(graph.hint(), "График температуры"_cp);
-  EXPECT_EQ(graph.widget()->toolTip(), QString::fromUtf8("График температуры"));
-
   parent.show();
-  QHelpEvent help(QEvent::ToolTip, QPoint(100, 100), graph.widget()->mapToGlobal(QPoint(100, 100)));
-  QApplication::sendEvent(graph.widget(), &help);
-  EXPECT_EQ(QToolTip::text(), QString::fromUtf8("График температуры"));
-  QToolTip::hideText();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+  QTest::mouseMove(graph.widget(), QPoint(100, 100));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!THIHintManager::shownHint() && std::chrono::steady_clock::now() < end) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  auto* tip = qobject_cast<QLabel*>(THIHintManager::shownHint());
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->text(), QString::fromUtf8("График температуры"));
+  tip->hide();
 }
 
 TEST(PlotLabelText, RoundsToTwoDecimalsWithoutTrailingZeros) {
