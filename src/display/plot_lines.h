@@ -9,7 +9,8 @@
 // the samples up to that x and the first one past it, so that the segment
 // crossing the edge is still drawn, and stops storing there; it keeps
 // counting. What is drawn is the same as with every sample stored, while
-// memory and paint time stay bounded however long the program runs.
+// memory and paint time stay bounded however long the program runs; a
+// sample that is not stored asks for no repaint, since nothing changes.
 //
 // doAdd may be called on any thread; the graph reads the samples on the GUI
 // thread, under the same lock as the appends.

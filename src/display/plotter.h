@@ -50,7 +50,7 @@ class THIPlotter : NonCopyable {
   const std::string& hint() const noexcept { return hint_; }
 
   // Asks for a repaint of the whole graph; safe from any thread. Requests
-  // made before the repaint has been scheduled are joined into one.
+  // from other threads made while one is still queued join that one.
   void invalidate();
 
   // The x past which, after the first such sample, no sample of a line can
