@@ -1,0 +1,77 @@
+#include "link/connection_panel.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QWidget>
+#include <utility>
+
+#include "core/cp1251.h"
+
+namespace lotrix {
+
+void TClassChildGroupBox_2508630::GuiHandOver::handOver(TData& data) {
+  if (!context_) return;
+  // Queued even on the GUI thread itself: a failure reported from within a
+  // transition's own chain must not toggle the switch in the middle of it.
+  QMetaObject::invokeMethod(
+      const_cast<QObject*>(context_), [this, value = data]() mutable { onEvent.fire(value); },
+      Qt::QueuedConnection);
+}
+
+TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices)
+    : TClassMultiBase(edit),
+      groupBox_(parent, {.left = 10, .top = 60, .width = 362, .height = 80,
+                         .caption = "Подключение"_cp,
+                         .font = {.face = "MS Sans Serif"_cp, .points = 10}}),
+      portLabel_(groupBox_.client(), {.left = 25, .top = 17, .width = 97, .height = 17,
+                                      .text = "Порт контроллера"_cp,
+                                      .font = {.face = "MS Sans Serif"_cp, .points = 8},
+                                      .align = TextAlign::left,
+                                      .autoSize = true}),
+      portField_(groupBox_.client(), {.left = 25, .top = 34, .width = 170, .height = 21,
+                                      .font = {.face = "MS Sans Serif"_cp, .points = 8},
+                                      .background = kColorWindow,
+                                      .maxVisibleRows = 8,
+                                      .hint = "Порт подключения"_cp}),
+      connectButton_(groupBox_.client(), {.left = 195, .top = 33, .width = 115, .height = 23,
+                                          .caption = "Подключить"_cp,
+                                          .font = {.face = "MS Sans Serif"_cp, .points = 8}}),
+      connectionLamp_(groupBox_.client(), {.left = 310, .top = 35, .width = 20, .height = 20,
+                                           .shape = LedShape::square,
+                                           .onColor = rgbColor(0, 255, 0),
+                                           .offColor = rgbColor(0, 128, 0),
+                                           .highlightColor = rgbColor(255, 255, 255)}),
+      connectionSwitch_({.off = TData("Подключить"_cp),
+                         .on = TData("Отключить"_cp)}),
+      deviceEnumerator_(std::move(devices)),
+      portExtractor_({.start = "USB Serial Port (COM", .end = ")", .markers = THIBlockFind::Excluded}),
+      failureHandOver_(groupBox_.widget()) {
+  // Discovery.
+  connect(edit.in(0), deviceEnumerator_.doEnum);
+  connect(deviceEnumerator_.onDevice, namePicker_.doData);
+  connect(namePicker_.out(0), portExtractor_.doSearch);  // a class new to the pass
+  connect(namePicker_.out(1), portExtractor_.doSearch);  // the device name
+  connect(portExtractor_.onSearch, portField_.doText);
+  connect(edit.data(0), portField_.getText);
+
+  // Connect and disconnect.
+  connect(connectButton_.onClick, connectionSwitch_.doSwitch);
+  connect(connectionSwitch_.onSwitch, connectionLamp_.doToggle);
+  connect(connectionSwitch_.onOn, connectedHub_.doEvent);
+  connect(connectedHub_.out(0), connectButton_.doCaption);
+  connect(connectedHub_.out(1), disableField_.doData);
+  connect(disableField_.onEventData, portField_.doEnabled);
+  connect(connectedHub_.out(2), edit.out(0));
+  connect(connectionSwitch_.onOff, disconnectedHub_.doEvent);
+  connect(disconnectedHub_.out(0), edit.out(1));
+  connect(disconnectedHub_.out(1), connectButton_.doCaption);
+  connect(disconnectedHub_.out(2), enableField_.doData);
+  connect(enableField_.onEventData, portField_.doEnabled);
+
+  // The port failed: back to Disconnected, on the GUI thread, if still
+  // Connected by then (the switch's reset does nothing in Disconnected).
+  connect(edit.in(1), failureHandOver_.doEvent);
+  connect(failureHandOver_.onEvent, connectionSwitch_.doReset);
+}
+
+}  // namespace lotrix

@@ -1,0 +1,98 @@
+#pragma once
+// The connection panel in its wrapper, on a shown window, fed by a device
+// list the test sets. Every firing of its two outputs is logged with what the
+// controls showed at that moment.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QtTest/QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/multi.h"
+#include "elements/probes.h"
+#include "link/connection_panel.h"
+#include "platform/device_enumeration.h"
+#include "ui/widget_test_support.h"
+
+namespace lotrix::testing {
+
+using ConnectionPanel = TClassChildGroupBox_2508630;
+
+// What the panel showed when one of its outputs fired.
+struct Firing {
+  int output;
+  std::string value;
+  bool fieldEnabled;
+  QString caption;
+  bool lampOn;
+  std::string portNumber;  // the port-number data point's answer
+};
+
+class ConnectionPanelTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    firings.clear();
+    panel = std::make_unique<THIMultiElement<ConnectionPanel>>(host.get(), [this] { return devices; });
+    connectProbe.log = disconnectProbe.log = &firings;
+    connectProbe.panel = disconnectProbe.panel = panel.get();
+    connectProbe.output = 0;
+    disconnectProbe.output = 1;
+    connect(panel->out(0), connectProbe.doTake);
+    connect(panel->out(1), disconnectProbe.doTake);
+    showHost();
+  }
+  void TearDown() override {
+    panel.reset();
+    WidgetTest::TearDown();
+  }
+
+  ConnectionPanel& inner() { return panel->inner(); }
+  QComboBox* field() { return inner().portField().widget(); }
+  QPushButton* button() { return inner().connectButton().widget(); }
+  void press() { QTest::mouseClick(button(), Qt::LeftButton); }
+  std::string portNumber() { return readFrom(panel->data(0)).toStr(); }
+
+  bool showsConnected() {
+    return button()->text() == QString::fromUtf8("Отключить") && inner().connectionLamp().isOn() &&
+           !field()->isEnabled();
+  }
+  bool showsDisconnected() {
+    return button()->text() == QString::fromUtf8("Подключить") && !inner().connectionLamp().isOn() &&
+           field()->isEnabled();
+  }
+  int count(int output) const {
+    int n = 0;
+    for (const Firing& f : firings) n += f.output == output ? 1 : 0;
+    return n;
+  }
+
+  class Probe : NonCopyable {
+   public:
+    Input doTake = input<&Probe::take>(this);
+    std::vector<Firing>* log = nullptr;
+    THIMultiElement<ConnectionPanel>* panel = nullptr;
+    int output = 0;
+
+   private:
+    void take(TData& d) {
+      ConnectionPanel& p = panel->inner();
+      log->push_back({output, d.toStr(), p.portField().widget()->isEnabled(),
+                      p.connectButton().widget()->text(), p.connectionLamp().isOn(),
+                      readFrom(panel->data(0)).toStr()});
+    }
+  };
+
+  std::optional<platform::DeviceList> devices = platform::DeviceList{};
+  std::unique_ptr<THIMultiElement<ConnectionPanel>> panel;
+  Probe connectProbe;
+  Probe disconnectProbe;
+  std::vector<Firing> firings;
+};
+
+}  // namespace lotrix::testing
