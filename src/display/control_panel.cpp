@@ -1,26 +1,63 @@
 #include "display/control_panel.h"
 
+#include <string>
+
+#include "core/cp1251.h"
+#include "protocol/stop_command.h"
+#include "ui/colors.h"
+
 namespace lotrix {
 
-TClassChildGroupBox_2508370::TClassChildGroupBox_2508370() : TClassMultiBase(edit) {
-  connect(edit.in(0), decoder_.doRecord);
-  // edit.in(1) will start the connection panel's port discovery.
-  // edit.data(0) will read the connection panel's port field.
+TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent)
+    : TClassMultiBase(edit),
+      frame(parent, {.left = 0, .top = 0, .width = 386, .height = 512,
+                     .caption = "Панель управления"_cp,
+                     .font = {.face = "MS Sans Serif"_cp, .points = 8}}),
+      processLamp(frame.client(), {.left = 4, .top = 345, .width = 375, .height = 65,
+                                   .shape = LedShape::rectangle,
+                                   .onColor = rgbColor(255, 0, 0),
+                                   .offColor = rgbColor(128, 0, 0)}),
+      stopButton(frame.client(), {.left = 10, .top = 352, .width = 363, .height = 50,
+                                  .caption = "СТОП"_cp,
+                                  .font = {.face = "Arial"_cp, .points = 10, .bold = true},
+                                  .fontColor = rgbColor(255, 0, 0),
+                                  .enabled = false,
+                                  .data = TData(std::string(kStopCommand)),
+                                  .hint = "Выключение процесса пайки"_cp}),
+      firmwarePanel(frame.client()),
+      profilePanel(frame.client()),
+      modePanel(frame.client()),
+      // connection panel: connectionPanel(frame.client()),
+      temperaturePanel(frame.client()),
+      powerPanel(frame.client()) {
+  connect(edit.in(0), decoder.doRecord);
+  // connection panel: connect(edit.in(1), connectionPanel.in(0)); (discovery)
+  // connection panel: connect(edit.data(0), connectionPanel.data(0)); (port field)
 
-  // Until the readout panels exist the four measured values go straight to
-  // the graph outputs; the temperature and power panels will sit in between.
-  connect(decoder_.found(Field::Thermocouple), edit.out(0));
-  connect(decoder_.found(Field::LowerHeaterTemperature), edit.out(1));
-  // found(Field::ActiveProfile) will feed the active profile panel's input 0.
-  // found(Field::Mode) will feed the mode panel's input 0.
-  connect(decoder_.found(Field::UpperHeaterPower), edit.out(5));
-  connect(decoder_.found(Field::LowerHeaterPower), edit.out(6));
-  // found(Field::Firmware) will feed the firmware version panel's input 0.
-  // found(Field::ProcessOff) will start the "hG=" hub: STOP disabled, lamp dark.
-  // found(Field::ProcessOn) will start the "O=" hub: lamp lit, STOP enabled.
+  connect(decoder.found(Field::Thermocouple), temperaturePanel.in(0));
+  connect(decoder.found(Field::LowerHeaterTemperature), temperaturePanel.in(1));
+  connect(decoder.found(Field::ActiveProfile), profilePanel.in(0));
+  connect(decoder.found(Field::Mode), modePanel.in(0));
+  connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(0));
+  connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(1));
+  connect(decoder.found(Field::Firmware), firmwarePanel.in(0));
+  connect(decoder.found(Field::ProcessOff), processOffHub.doEvent);
+  connect(decoder.found(Field::ProcessOn), processOnHub.doEvent);
 
-  // edit.out(2) and edit.out(3) will come from the connection panel's connect
-  // and disconnect, edit.out(4) from the STOP button.
+  connect(temperaturePanel.out(0), edit.out(0));
+  connect(temperaturePanel.out(1), edit.out(1));
+  // connection panel: connect(connectionPanel.out(0), edit.out(2)); (connect)
+  // connection panel: connect(connectionPanel.out(1), edit.out(3)); (disconnect)
+  connect(stopButton.onClick, edit.out(4));
+  connect(powerPanel.out(0), edit.out(5));
+  connect(powerPanel.out(1), edit.out(6));
+
+  connect(processOffHub.out(0), disableStop.doData);
+  connect(disableStop.onEventData, stopButton.doEnabled);
+  connect(processOffHub.out(1), processLamp.doOff);
+  connect(processOnHub.out(0), processLamp.doOn);
+  connect(processOnHub.out(1), enableStop.doData);
+  connect(enableStop.onEventData, stopButton.doEnabled);
 }
 
 }  // namespace lotrix

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,19 @@ class ControlPanel : public testing::DeliveryOn {
   ControlPanel() {
     for (std::uint16_t n = 0; n < 7; ++n) connect(panel.out(n), log.at(n));
   }
-  THIMultiElement<TClassChildGroupBox_2508370> panel;
+  QWidget window;  // the main window's stand-in, parent of the frame
+  THIMultiElement<TClassChildGroupBox_2508370> panel{&window};
   Log log;
 };
 
 TEST_F(ControlPanel, SendsTheMeasuredValuesOfARecordToTheGraphOutputsInDecodingOrder) {
   call(panel.in(0), TData("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END"));
   EXPECT_EQ(log.entries, (std::vector<std::string>{"0:210", "1:150", "5:35", "6:40"}));
+}
+
+TEST_F(ControlPanel, AFieldTwiceInOneRecordReachesTheGraphTwiceInOrder) {
+  call(panel.in(0), TData("WT=1GSWT=2GSEND"));
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"0:1", "0:2"}));
 }
 
 TEST_F(ControlPanel, AbsentFieldsSendNothingEmptyOnesAnEmptyValue) {

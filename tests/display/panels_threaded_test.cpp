@@ -1,0 +1,60 @@
+// Records decoded on a worker thread, as the acquisition cycle does: the
+// readouts, the button and the lamp change on the GUI thread, in order.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "panels_fixture.h"
+#include "ui/gui_thread.h"
+
+namespace lotrix {
+namespace {
+
+using testing::ControlPanelTest;
+using testing::processEventsUntil;
+
+using FromTheWorker = ControlPanelTest;
+
+TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
+  constexpr int kRecords = 300;
+  std::vector<std::vector<std::string>> seen;
+  bool allOnGuiThread = true;
+  QWidget* frame = panel().widget();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 0; i < kRecords; ++i) {
+      const std::string n = std::to_string(i);
+      record("WK=" + n + "VP=v" + n + "RL=" + n + "hG=0SrSR=m" + n + "WP=p" + n + "WT=" + n +
+             "GSO=1SN=" + n + "END");
+      // Queued behind the readouts' own hand-overs of this record.
+      runOnGui(frame, [&] {
+        allOnGuiThread = allOnGuiThread && onGuiThread();
+        seen.push_back(readoutTexts());
+      });
+    }
+    done = true;
+  });
+  const bool finished = processEventsUntil([&] { return done && seen.size() == kRecords; });
+  worker.join();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(allOnGuiThread);
+  for (int i = 0; i < kRecords; ++i) {
+    const std::string n = std::to_string(i);
+    ASSERT_EQ(seen[i], (std::vector<std::string>{n, n, "p" + n, "m" + n, n, n, "v" + n})) << i;
+  }
+  // Every record ended with "O=": the button is enabled, the lamp lit.
+  EXPECT_TRUE(panel().stopButton.widget()->isEnabled());
+  EXPECT_TRUE(panel().processLamp.isOn());
+  // The graph outputs fired on the worker, in the decoder's order.
+  ASSERT_EQ(log.entries.size(), 4u * kRecords);
+  EXPECT_EQ(log.entries[4 * 7], "0:7");
+  EXPECT_EQ(log.entries[4 * 7 + 3], "6:7");
+}
+
+}  // namespace
+}  // namespace lotrix
