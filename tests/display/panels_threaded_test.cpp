@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +24,6 @@ TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
   std::vector<std::vector<std::string>> seen;
   bool allOnGuiThread = true;
   QWidget* frame = panel().widget();
-  std::atomic<bool> done{false};
   std::thread worker([&] {
     for (int i = 0; i < kRecords; ++i) {
       const std::string n = std::to_string(i);
@@ -37,11 +35,14 @@ TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
         seen.push_back(readoutTexts());
       });
     }
-    done = true;
   });
-  const bool finished = processEventsUntil([&] { return done && seen.size() == kRecords; });
+  // The GUI thread waits for the worker as it does when it joins it; only
+  // then does its event loop run the hand-overs.
   worker.join();
-  ASSERT_TRUE(finished);
+  EXPECT_EQ(readoutTexts(), std::vector<std::string>(7, ""))
+      << "nothing touches a readout before the GUI thread runs";
+  EXPECT_FALSE(panel().stopButton.widget()->isEnabled());
+  ASSERT_TRUE(processEventsUntil([&] { return seen.size() == kRecords; }));
   EXPECT_TRUE(allOnGuiThread);
   for (int i = 0; i < kRecords; ++i) {
     const std::string n = std::to_string(i);
