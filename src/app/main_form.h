@@ -7,6 +7,8 @@
 #include "core/hub.h"
 #include "core/multi.h"
 #include "display/control_panel.h"
+#include "display/plot_lines.h"
+#include "display/plotter.h"
 #include "link/com.h"
 #include "link/mm_timer.h"
 #include "link/processing_chain.h"
@@ -38,11 +40,11 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   THIThread worker{&processingChain};  // 6 worker
   THIMultiElement<TClassChildGroupBox_2508370> controlPanel;  // 7 control panel
   THIMultiElementEx<TClassMultiElementEx_2509340> frameAssembler;  // 8 frame assembler
-  // 9 temperature graph: THIPlotter
-  // 10 graph line 1: THIPlotLines
-  // 11 graph line 2: THIPlotLines
-  // 12 graph line 3: THIPlotLines
-  // 13 graph line 4: THIPlotLines
+  THIPlotter graph;         // 9 temperature graph
+  THIPlotLines graphLine1;  // 10 graph line 1
+  THIPlotLines graphLine2;  // 11 graph line 2
+  THIPlotLines graphLine3;  // 12 graph line 3
+  THIPlotLines graphLine4;  // 13 graph line 4
   THIMinMaxSize sizeLimits;  // 14 window size limits
   THIMMTimer acquisitionTimer{&processingChain};  // 15 acquisition timer
   THIApplication application;  // 16 application object

@@ -1,5 +1,7 @@
 #include "display/control_panel.h"
 
+#include <utility>
+
 #include <string>
 
 #include "core/cp1251.h"
@@ -8,7 +10,8 @@
 
 namespace lotrix {
 
-TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent)
+TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
+                                                         platform::DeviceSource devices)
     : TClassMultiBase(edit),
       frame(parent, {.left = 0, .top = 0, .width = 386, .height = 512,
                      .caption = "Панель управления"_cp,
@@ -27,12 +30,13 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent)
       firmwarePanel(frame.client()),
       profilePanel(frame.client()),
       modePanel(frame.client()),
-      // connection panel: connectionPanel(frame.client()),
+      connectionPanel(frame.client(), std::move(devices)),
       temperaturePanel(frame.client()),
       powerPanel(frame.client()) {
   connect(edit.in(0), decoder.doRecord);
-  // connection panel: connect(edit.in(1), connectionPanel.in(0)); (discovery)
-  // connection panel: connect(edit.data(0), connectionPanel.data(0)); (port field)
+  connect(edit.in(1), connectionPanel.in(0));
+  connect(edit.in(2), connectionPanel.in(1));
+  connect(edit.data(0), connectionPanel.data(0));
 
   connect(decoder.found(Field::Thermocouple), temperaturePanel.in(0));
   connect(decoder.found(Field::LowerHeaterTemperature), temperaturePanel.in(1));
@@ -46,8 +50,8 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent)
 
   connect(temperaturePanel.out(0), edit.out(0));
   connect(temperaturePanel.out(1), edit.out(1));
-  // connection panel: connect(connectionPanel.out(0), edit.out(2)); (connect)
-  // connection panel: connect(connectionPanel.out(1), edit.out(3)); (disconnect)
+  connect(connectionPanel.out(0), edit.out(2));
+  connect(connectionPanel.out(1), edit.out(3));
   connect(stopButton.onClick, edit.out(4));
   connect(powerPanel.out(0), edit.out(5));
   connect(powerPanel.out(1), edit.out(6));

@@ -8,6 +8,8 @@
 //
 //   in(0)    one record text: decoded by the telemetry decoder.
 //   in(1)    run the serial port discovery (connection panel).
+//   in(2)    the serial port failed to open or hung up: the connection panel
+//            returns to Disconnected (any thread).
 //   data(0)  the port field text (connection panel).
 //   out(0)   thermocouple temperature       (temperature panel) -> graph line 1
 //   out(1)   lower heater temperature       (temperature panel) -> graph line 2
@@ -25,6 +27,7 @@
 #include "core/hub.h"
 #include "core/multi.h"
 #include "display/firmware_panel.h"
+#include "link/connection_panel.h"
 #include "display/mode_panel.h"
 #include "display/power_panel.h"
 #include "display/profile_panel.h"
@@ -41,12 +44,15 @@ namespace lotrix {
 class TClassChildGroupBox_2508370 : public TClassMultiBase {
  public:
   // `parent` is the main window.
-  explicit TClassChildGroupBox_2508370(QWidget* parent);
+  // `devices` is where the connection panel's discovery looks for the
+  // adapter.
+  explicit TClassChildGroupBox_2508370(
+      QWidget* parent, platform::DeviceSource devices = platform::systemDeviceSource());
 
   // The frame, for the main window to align to its left edge.
   QWidget* widget() const noexcept { return frame.widget(); }
 
-  THIEditMulti edit{2, 7, 1};
+  THIEditMulti edit{3, 7, 1};
 
   // Controls in creation order: each one stands above those before it.
   THIGroupBox frame;
@@ -55,7 +61,7 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   THIMultiElement<TClassChildPanel_2508420> firmwarePanel;
   THIMultiElement<TClassChildGroupBox_25084D0> profilePanel;
   THIMultiElement<TClassChildGroupBox_2508580> modePanel;
-  // connection panel: THIMultiElement<TClassChildGroupBox_2508630> connectionPanel;
+  THIMultiElement<TClassChildGroupBox_2508630> connectionPanel;
   THIMultiElement<TClassChildGroupBox_2508DC0> temperaturePanel;
   THIMultiElement<TClassChildGroupBox_2508FD0> powerPanel;
 

@@ -20,7 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Clock;
 using testing::PtyPair;
-using testing::Recorder;
 using testing::since;
 using testing::waitFor;
 
@@ -44,19 +43,21 @@ class AcquisitionFlow : public ::testing::Test {
 };
 
 TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
-  Recorder thermocouple, upperPower;  // outlive the network's threads
   TClassMainForm_2497AB0 form;
-  connect(form.controlPanel.out(0), thermocouple.doRecord);
-  connect(form.controlPanel.out(5), upperPower.doRecord);
+  const auto values = [](const THIPlotLines& line) {
+    std::vector<double> ys;
+    for (const PlotSample& sample : line.samples()) ys.push_back(sample.y);
+    return ys;
+  };
   Delivery::startUp();
 
   connectPressed(form);
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   // Three records and the start of a fourth: the first three are complete.
   pty_.send(std::string(kRecord) + kRecord + kRecord + "WK=");
-  ASSERT_TRUE(waitFor([&] { return thermocouple.count() == 3; }));
-  EXPECT_EQ(thermocouple.texts(), (std::vector<std::string>{"210", "210", "210"}));
-  EXPECT_EQ(upperPower.texts(), (std::vector<std::string>{"35", "35", "35"}));
+  ASSERT_TRUE(waitFor([&] { return form.graphLine1.count() == 3; }));
+  EXPECT_EQ(values(form.graphLine1), (std::vector<double>{210, 210, 210}));
+  EXPECT_EQ(values(form.graphLine3), (std::vector<double>{35, 35, 35}));
   EXPECT_TRUE(form.acquisitionTimer.running());
 
   disconnectPressed(form);
@@ -68,10 +69,10 @@ TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
   connectPressed(form);
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   pty_.send("5VP=2RL=1hG=0SrSR=0WP=1WT=99GSSN=0WK=7VP=2RL=1hG=0SrSR=0WP=1WT=98GSSN=0WK=");
-  ASSERT_TRUE(waitFor([&] { return thermocouple.count() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return form.graphLine1.count() == 4; }));
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(thermocouple.texts().back(), "98");
-  EXPECT_EQ(thermocouple.count(), 4u);
+  EXPECT_EQ(values(form.graphLine1).back(), 98);
+  EXPECT_EQ(form.graphLine1.count(), 4u);
 }
 
 TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {

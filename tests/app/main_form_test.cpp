@@ -54,26 +54,28 @@ TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
   EXPECT_EQ(window->size(), QSize(904, 511));
 }
 
-TEST_F(MainContainer, DeliversNothingBeforeStartUpThenClosesThePortFirst) {
+TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRecordsReachTheFourGraphLines) {
   TClassMainForm_2497AB0 form;
-  std::vector<std::string> log;
-  const QWidget* window = form.mainForm.widget();
-  LogProbe thermocouple("thermocouple", log, window);
-  connect(form.controlPanel.out(0), thermocouple.doLog);
   const TData record("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END");
 
   form.mainForm.onStart.fire();
   call(form.controlPanel.in(0), TData(record));
   call(form.controlPanel.inner().edit.out(2));  // connect
   form.application.onEvent.fire();
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(form.graphLine1.count(), 0u);
   EXPECT_FALSE(form.worker.running());
   EXPECT_EQ(form.frameAssembler.instanceCount(), 1u);
 
   Delivery::startUp();
   EXPECT_FALSE(form.serialPort.isOpen());
   call(form.controlPanel.in(0), TData(record));
-  EXPECT_EQ(log, std::vector<std::string>{"thermocouple 210 shown"});
+  const THIPlotLines* lines[] = {&form.graphLine1, &form.graphLine2, &form.graphLine3,
+                                 &form.graphLine4};
+  const double expected[] = {210, 150, 35, 40};
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(lines[i]->count(), 1u) << "line " << i + 1;
+    EXPECT_EQ(lines[i]->samples().front().y, expected[i]) << "line " << i + 1;
+  }
 }
 
 TEST_F(MainContainer, ShutdownRoadStopsWorkerAndTimerAndReleasesTheFrameAssembler) {
@@ -97,7 +99,9 @@ TEST_F(MainContainer, ElementsAreReleasedInTheReverseOrderOfTheirCreation) {
       &form.edit,          &form.mainForm,         &form.processingChain,
       &form.serialPort,    &form.workerHub,        &form.readRequest,
       &form.startupHub,    &form.worker,           &form.controlPanel,
-      &form.frameAssembler, &form.sizeLimits,      &form.acquisitionTimer,
+      &form.frameAssembler, &form.graph,           &form.graphLine1,
+      &form.graphLine2,    &form.graphLine3,       &form.graphLine4,
+      &form.sizeLimits,    &form.acquisitionTimer,
       &form.application,   &form.shutdownHub,      &form.connectHub,
       &form.disconnectHub,
   };

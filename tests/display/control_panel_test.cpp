@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/cp1251.h"
 #include "core/multi.h"
+#include <QPushButton>
 #include "support/delivery_on.h"
 
 namespace lotrix {
@@ -29,7 +31,11 @@ class ControlPanel : public testing::DeliveryOn {
     for (std::uint16_t n = 0; n < 7; ++n) connect(panel.out(n), log.at(n));
   }
   QWidget window;  // the main window's stand-in, parent of the frame
-  THIMultiElement<TClassChildGroupBox_2508370> panel{&window};
+  THIMultiElement<TClassChildGroupBox_2508370> panel{
+      &window, [] {
+        return platform::DeviceList{{.friendlyName = "USB Serial Port (COM7)",
+                                     .classDescription = "Ports (COM & LPT)"}};
+      }};
   Log log;
 };
 
@@ -48,18 +54,28 @@ TEST_F(ControlPanel, AbsentFieldsSendNothingEmptyOnesAnEmptyValue) {
   EXPECT_EQ(log.entries, (std::vector<std::string>{"5:", "6:4"}));
 }
 
-TEST_F(ControlPanel, PointsWithoutInnerLinksDoNothing) {
-  call(panel.in(1));
-  EXPECT_TRUE(log.entries.empty());
+TEST_F(ControlPanel, DiscoveryFillsThePortFieldThatDataPointZeroReads) {
   DataPoint port;
   connect(port, panel.data(0));
-  TData value("untouched");
-  EXPECT_FALSE(port.read(value)) << "the wrapper answers the no-value kind";
-  EXPECT_EQ(value.toStr(), "untouched");
+  TData value;
+  ASSERT_TRUE(port.read(value));
+  EXPECT_EQ(value.toStr(), "");
+  call(panel.in(1));
+  ASSERT_TRUE(port.read(value));
+  EXPECT_EQ(value.toStr(), "7");
+  EXPECT_TRUE(log.entries.empty());
 }
 
-TEST_F(ControlPanel, HasTwoInputsSevenOutputsAndOneDataPoint) {
-  EXPECT_THROW(panel.in(2), std::out_of_range);
+TEST_F(ControlPanel, ConnectionPanelPressesLeaveAsOutputsTwoAndThree) {
+  THIButton& button = panel.inner().connectionPanel.inner().connectButton();
+  button.widget()->click();
+  button.widget()->click();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"2:" + std::string("Отключить"_cp),
+                                                   "3:" + std::string("Подключить"_cp)}));
+}
+
+TEST_F(ControlPanel, HasThreeInputsSevenOutputsAndOneDataPoint) {
+  EXPECT_THROW(panel.in(3), std::out_of_range);
   EXPECT_THROW(panel.out(7), std::out_of_range);
   EXPECT_THROW(panel.data(1), std::out_of_range);
 }
