@@ -37,7 +37,7 @@ if [ "$use_sim" -eq 1 ]; then
   rm -f "$sim_out"
   if [ -z "$slave" ]; then echo "the simulator did not start" >&2; exit 1; fi
   export LOTRIX_COM1="$slave"
-  echo "Simulator on $slave, offered as COM1."
+  echo "Simulator on $slave, offered as COM1: press \"Подключить\" to connect."
 fi
 
 launcher=()
