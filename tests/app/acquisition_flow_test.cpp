@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPushButton>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,43 @@ TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   call(form.controlPanel.inner().edit.out(4), TData("S"));
   EXPECT_EQ(pty_.receive(), "S");
+}
+
+// Waits while the GUI thread runs what the other threads handed to it.
+bool waitOnGui(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
+  return waitFor([&] {
+    QCoreApplication::processEvents();
+    return done();
+  }, limit);
+}
+
+// A port that cannot be opened, or a line that hangs up, puts the connection
+// panel back to Disconnected, and its transition closes the port.
+TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnected) {
+  TClassMainForm_2497AB0 form;
+  Delivery::startUp();
+  QPushButton* button = form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
+  const QString disconnected = QString::fromUtf8("Подключить");
+  const QString connected = QString::fromUtf8("Отключить");
+
+  ::setenv("LOTRIX_COM1", "/nonexistent/lotrix-station", 1);
+  ::testing::internal::CaptureStderr();
+  button->click();
+  EXPECT_EQ(button->text(), connected);
+  EXPECT_TRUE(waitOnGui([&] { return button->text() == disconnected; }));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("lotrix: cannot open the serial port: COM1: /nonexistent/lotrix-station"),
+            std::string::npos)
+      << said;
+
+  ::setenv("LOTRIX_COM1", pty_.slavePath().c_str(), 1);
+  button->click();
+  ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  ::testing::internal::CaptureStderr();
+  pty_.closeMaster();
+  EXPECT_TRUE(waitOnGui([&] { return button->text() == disconnected; }));
+  EXPECT_FALSE(form.serialPort.isOpen());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("hung up"), std::string::npos);
 }
 
 // Ticks blocked in reads on a quiet line must not hold up the end, whether
