@@ -58,7 +58,8 @@ TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   // Three records and the start of a fourth: the first three are complete.
   pty_.send(std::string(kRecord) + kRecord + kRecord + "WK=");
-  ASSERT_TRUE(waitFor([&] { return form.graphLine1.count() == 3; }));
+  // Line 4 gets the last plotted field of a record.
+  ASSERT_TRUE(waitFor([&] { return form.graphLine4.count() == 3; }));
   EXPECT_EQ(values(form.graphLine1), (std::vector<double>{210, 210, 210}));
   EXPECT_EQ(values(form.graphLine3), (std::vector<double>{35, 35, 35}));
   EXPECT_TRUE(form.acquisitionTimer.running());
