@@ -2,17 +2,15 @@
 // ended by a signal. Offscreen first; then on an X server (Xvfb), where the
 // windows it opens and their title bars can be read back.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "child_process.h"
+#include "support/x_server.h"
 
 namespace lotrix {
 namespace {
@@ -22,6 +20,9 @@ using testing::ChildProcess;
 using testing::describeStatus;
 using testing::eventually;
 using testing::exitedCleanly;
+using testing::findInPath;
+using testing::run;
+using testing::XServer;
 
 const std::string kProgram = LOTRIX_BINARY;
 
@@ -61,57 +62,19 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGI
 
 // --- On an X server ---------------------------------------------------------
 
-std::string findInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// The standard output of a shell command.
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 class OnXServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string xvfb = findInPath("Xvfb");
-    if (xvfb.empty() || findInPath("xprop").empty() || findInPath("xwininfo").empty()) {
+    if (findInPath("Xvfb").empty() || findInPath("xprop").empty() || findInPath("xwininfo").empty()) {
       GTEST_SKIP() << "needs Xvfb, xprop and xwininfo";
     }
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        xvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-        "1280x1024x24"});
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
+    server_ = std::make_unique<XServer>();
+    display_ = server_->display();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
 
   std::unique_ptr<ChildProcess> startOnServer(std::vector<std::string> args) {
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    std::string lsanOptions = lsan && *lsan ? std::string(lsan) + ":" : std::string();
-    lsanOptions += std::string("suppressions=") + LSAN_X11_SUPPRESSIONS;
+    const std::string lsanOptions = testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS);
     return startProgram(std::move(args), {{"DISPLAY", display_},
                                           {"QT_QPA_PLATFORM", "xcb"},
                                           {"LSAN_OPTIONS", lsanOptions}});
@@ -129,7 +92,7 @@ class OnXServer : public ::testing::Test {
                "' -notype -f WM_CLASS 8u WM_NAME _NET_WM_NAME WM_CLASS 2>/dev/null");
   }
 
-  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<XServer> server_;
   std::string display_;
 };
 

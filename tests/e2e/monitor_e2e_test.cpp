@@ -2,24 +2,22 @@
 // proposes the simulator's port, a click on "Подключить" connects, records
 // enable the STOP button, and a click on it reaches the simulator as "S".
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/child_process.h"
+#include "support/x_server.h"
 
 namespace lotrix {
 namespace {
@@ -29,32 +27,13 @@ using testing::ChildProcess;
 using testing::describeStatus;
 using testing::eventually;
 using testing::exitedCleanly;
+using testing::findInPath;
+using testing::run;
+using testing::XServer;
 
 // Where the connect and STOP buttons lie in the window's client area.
 constexpr int kConnectX = 262, kConnectY = 104;
 constexpr int kStopX = 190, kStopY = 377;
-
-std::string findInPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    const std::filesystem::path candidate = std::filesystem::path(dir) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-  }
-  return {};
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -64,25 +43,15 @@ std::string fileText(const std::filesystem::path& path) {
 class MonitorWithSimulator : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string xvfb = findInPath("Xvfb");
-    if (xvfb.empty() || findInPath("xdotool").empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (findInPath("Xvfb").empty() || findInPath("xdotool").empty()) {
+      GTEST_SKIP() << "needs Xvfb and xdotool";
+    }
     dir_ = std::filesystem::temp_directory_path() /
            ("lotrix-e2e-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        xvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-        "1280x1024x24"});
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    ::close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    display_ = ":" + number;
+    server_ = std::make_unique<XServer>();
+    display_ = server_->display();
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
     monitor_.reset();
@@ -100,9 +69,7 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   void startMonitor() {
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    std::string lsanOptions = lsan && *lsan ? std::string(lsan) + ":" : std::string();
-    lsanOptions += std::string("suppressions=") + LSAN_X11_SUPPRESSIONS;
+    const std::string lsanOptions = testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS);
     monitor_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{LOTRIX_BINARY},
         std::map<std::string, std::string>{{"DISPLAY", display_},
@@ -127,7 +94,8 @@ class MonitorWithSimulator : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::string display_;
-  std::unique_ptr<ChildProcess> server_, simulator_, monitor_;
+  std::unique_ptr<XServer> server_;
+  std::unique_ptr<ChildProcess> simulator_, monitor_;
 };
 
 TEST_F(MonitorWithSimulator, ConnectThenStopReachesTheController) {

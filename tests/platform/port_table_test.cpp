@@ -6,25 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fake_sysfs.h"
+
 namespace lotrix::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A throw-away sysfs tty class directory with the given entries.
-class FakeSysfs {
- public:
-  explicit FakeSysfs(std::initializer_list<const char*> names) {
-    std::string pattern = (fs::temp_directory_path() / "lotrix-sysfs-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    for (const char* name : names) fs::create_directory(root_ / name);
-  }
-  ~FakeSysfs() { fs::remove_all(root_); }
-  std::string root() const { return root_.string(); }
-
- private:
-  fs::path root_;
-};
+using testing::FakeSysfs;
 
 const std::string kNoSysfs = "/nonexistent/lotrix-sysfs";
 

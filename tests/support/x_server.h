@@ -1,0 +1,79 @@
+#pragma once
+// An X server of the test's own (Xvfb on a free display) and the shell
+// helpers that the tests of the real program on it use.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/child_process.h"
+
+namespace lotrix::testing {
+
+// The full path of a program on PATH, or "" when there is none.
+inline std::string findInPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+// The standard output of a shell command.
+inline std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+// LSAN_OPTIONS for a program on the X server: the test's own options plus a
+// suppressions file for what the X libraries keep until exit.
+inline std::string lsanOptionsWith(const std::string& suppressions) {
+  const char* own = std::getenv("LSAN_OPTIONS");
+  std::string options = own && *own ? std::string(own) + ":" : std::string();
+  return options + "suppressions=" + suppressions;
+}
+
+class XServer {
+ public:
+  // Starts Xvfb; display() is empty when it could not be started.
+  XServer() {
+    const std::string xvfb = findInPath("Xvfb");
+    if (xvfb.empty()) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+        xvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
+        "1280x1024x24"});
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+
+  const std::string& display() const { return display_; }
+
+ private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string display_;
+};
+
+}  // namespace lotrix::testing
