@@ -6,16 +6,16 @@
 
 namespace lotrix {
 
-QFont cellHeightFont(const PlotFont& spec) {
-  QFont font(toQString(spec.face));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+QFont cellHeightFont(const PlotFont& wanted) {
+  QFont font(toQString(wanted.face));
+  font.setBold(wanted.bold);
+  font.setItalic(wanted.italic);
   font.setStyleStrategy(QFont::NoAntialias);
   // The cell of a face is taller than its em, by an amount that differs from
   // face to face: step down from the cell height until the cell fits.
-  for (int pixels = spec.cellHeight > 1 ? spec.cellHeight : 1; pixels >= 1; --pixels) {
+  for (int pixels = wanted.cellHeight > 1 ? wanted.cellHeight : 1; pixels >= 1; --pixels) {
     font.setPixelSize(pixels);
-    if (pixels == 1 || QFontMetrics(font).height() <= spec.cellHeight) break;
+    if (pixels == 1 || QFontMetrics(font).height() <= wanted.cellHeight) break;
   }
   return font;
 }

@@ -9,8 +9,8 @@
 
 namespace lotrix {
 
-// The largest pixel size of the face whose cell is at most spec.cellHeight
+// The largest pixel size of the face whose cell is at most wanted.cellHeight
 // pixels high (1 pixel when even that is too high).
-QFont cellHeightFont(const PlotFont& spec);
+QFont cellHeightFont(const PlotFont& wanted);
 
 }  // namespace lotrix

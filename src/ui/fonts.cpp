@@ -21,14 +21,14 @@ int screenDpiY() {
   return dpi > 0 ? dpi : 96;
 }
 
-QFont makeFont(const FontSpec& spec, int dpi) {
-  QFont font(toQString(spec.face));
-  font.setPixelSize(fontPixelHeight(spec.points, dpi));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+QFont makeFont(const FontSpec& wanted, int dpi) {
+  QFont font(toQString(wanted.face));
+  font.setPixelSize(fontPixelHeight(wanted.points, dpi));
+  font.setBold(wanted.bold);
+  font.setItalic(wanted.italic);
   return font;
 }
 
-QFont makeFont(const FontSpec& spec) { return makeFont(spec, screenDpiY()); }
+QFont makeFont(const FontSpec& wanted) { return makeFont(wanted, screenDpiY()); }
 
 }  // namespace lotrix

@@ -25,7 +25,7 @@ int screenDpiY();
 
 // The face is looked up by name; fontconfig picks the nearest installed face
 // when the named one is missing.
-QFont makeFont(const FontSpec& spec, int dpi);
-QFont makeFont(const FontSpec& spec);  // at the screen's DPI
+QFont makeFont(const FontSpec& wanted, int dpi);
+QFont makeFont(const FontSpec& wanted);  // at the screen's DPI
 
 }  // namespace lotrix
