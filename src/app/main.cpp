@@ -1,13 +1,16 @@
 // Process entry: the "/ih" information box, or the monitor window with its
 // element network until the window is closed (by the user, SIGINT or
-// SIGTERM). The exit code is 0 on both paths.
+// SIGTERM). The exit code is 0 on both paths; --help and --version print and
+// exit with 0, a bad command line exits with 2.
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/close_signals.h"
+#include "app/command_line.h"
 #include "app/info_switch.h"
 #include "app/main_form.h"
 #include "core/cp1251.h"
@@ -27,7 +30,7 @@ void showInfo(lotrix::CloseSignals& closeSignals) {
   closeSignals.onSignal({});
 }
 
-void runMonitor(lotrix::CloseSignals& closeSignals) {
+void runMonitor(lotrix::CloseSignals& closeSignals, const lotrix::MonitorOptions& /*options*/) {
   using namespace lotrix;
   TClassMainForm_2497AB0 form;  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
@@ -39,16 +42,35 @@ void runMonitor(lotrix::CloseSignals& closeSignals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  lotrix::CloseSignals closeSignals;
-  // Decided on the raw arguments: QApplication takes some of its own out.
+  using lotrix::CommandLine;
+  // Decided on the raw arguments: QApplication takes some of its own out,
+  // and nothing else matters after an exact "/ih".
   const bool info = lotrix::isInfoSwitch(std::vector<std::string>(argv, argv + argc));
+  CommandLine command;
+  if (!info) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    command = lotrix::parseCommandLine(arguments);
+    switch (command.action) {
+      case CommandLine::Action::Run:
+        break;
+      case CommandLine::Action::Help:
+      case CommandLine::Action::Version:
+        std::fputs(command.text.toLocal8Bit().append('\n').constData(), stdout);
+        return lotrix::kExitOk;
+      case CommandLine::Action::Error:
+        std::fputs(command.text.toLocal8Bit().append('\n').constData(), stderr);
+        return lotrix::kExitUsage;
+    }
+  }
 
+  lotrix::CloseSignals closeSignals;
   QApplication app(argc, argv);
   lotrix::installDesignStyle();
   if (info) {
     showInfo(closeSignals);
   } else {
-    runMonitor(closeSignals);
+    runMonitor(closeSignals, command.options);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "core/version.h"
 #include "support/x_server.h"
 
 namespace lotrix {
@@ -59,6 +60,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGI
                          [](const auto& info) {
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// --help, --version and a bad option print, and exit, without a display.
+TEST(Process, PrintsAndExitsWithoutADisplay) {
+  const std::string program =
+      "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" + kProgram + "' ";
+  auto stdoutOf = [&](const std::string& args) {
+    return run(program + args + " 2>/dev/null; echo \"exit $?\"");
+  };
+  auto stderrOf = [&](const std::string& args) {
+    return run(program + args + " 2>&1 >/dev/null; echo \"exit $?\"");
+  };
+  EXPECT_EQ(stdoutOf("--version"), "lotrix " + std::string(kVersion) + "\nexit 0\n");
+  EXPECT_EQ(stderrOf("--version"), "exit 0\n");
+
+  const std::string help = stdoutOf("--help");
+  EXPECT_NE(help.find("LOTRIX_COM<N>"), std::string::npos) << help;
+  EXPECT_TRUE(help.ends_with("\nexit 0\n")) << help;
+
+  EXPECT_EQ(stdoutOf("--bogus"), "exit 2\n");
+  EXPECT_EQ(stderrOf("--bogus"), "lotrix: Unknown option 'bogus'. Try 'lotrix --help'.\nexit 2\n");
+}
 
 // --- On an X server ---------------------------------------------------------
 

@@ -1,0 +1,121 @@
+#include "app/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <functional>
+#include <vector>
+
+#include "core/version.h"
+
+namespace lotrix {
+
+namespace {
+
+struct OptionEntry {
+  QCommandLineOption option;
+  // Stores the option's value (empty for a switch) when the option is given;
+  // returns what is wrong with the value, or an empty text.
+  std::function<QString(MonitorOptions&, const QString& value)> store;
+};
+
+// The monitor's own options, in the order the help lists them.
+const std::vector<OptionEntry>& optionTable() {
+  static const std::vector<OptionEntry> table = {};
+  return table;
+}
+
+// The options QApplication takes out of the arguments itself: accepted here,
+// left out of the help (Qt documents them).
+std::vector<QCommandLineOption> qtOptions() {
+  std::vector<QCommandLineOption> options;
+  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                           "display", "geometry", "style", "stylesheet"}) {
+    options.emplace_back(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+  }
+  for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+    options.emplace_back(QString::fromLatin1(name));
+  }
+  for (QCommandLineOption& option : options) option.setFlags(QCommandLineOption::HiddenFromHelp);
+  return options;
+}
+
+QString versionLine() {
+  return QStringLiteral("lotrix %1").arg(QString::fromLatin1(kVersion.data(), kVersion.size()));
+}
+
+QString helpText(const QCommandLineParser& parser) {
+  // The parser's own text begins with a usage line naming the running
+  // program; ours names the installed one.
+  QString options = parser.helpText();
+  options = options.mid(options.indexOf(QLatin1String("Options:")));
+  return QStringLiteral(
+             "Usage: lotrix [OPTION]...\n"
+             "       lotrix /ih\n"
+             "Watches a soldering-station controller on a USB serial adapter: shows the\n"
+             "decoded telemetry and a live temperature graph, and sends the stop command\n"
+             "from the \"СТОП\" button. \"/ih\" as the first argument, exactly, only shows\n"
+             "the program's information box. Other arguments that are not options are\n"
+             "ignored. Qt's own options (-platform, -style, -display, ...) are accepted.\n"
+             "\n") +
+         options +
+         QStringLiteral(
+             "\n"
+             "Environment:\n"
+             "  LOTRIX_COM<N>=PATH  use the serial device PATH as port N (N from 1), for\n"
+             "                      example LOTRIX_COM1=/dev/pts/3 for the simulator;\n"
+             "                      USB serial adapters (ttyUSB*, then ttyACM*) take the\n"
+             "                      lowest free port numbers\n"
+             "  QT_QPA_PLATFORM     the window system: xcb, wayland or offscreen\n"
+             "\n"
+             "Exit status:\n"
+             "  0  the window was closed (also on SIGINT or SIGTERM), or /ih, --help or\n"
+             "     --version\n"
+             "  2  a bad command line");
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // "-platform" is one option, as Qt spells its own; "-h" and "-v" still work.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Show this help and exit."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Show the version and exit."));
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const OptionEntry& entry : optionTable()) parser.addOption(entry.option);
+  for (const QCommandLineOption& option : qtOptions()) parser.addOption(option);
+
+  CommandLine result;
+  auto fail = [&result](QString what) {
+    what = what.simplified();  // one line
+    if (!what.endsWith(QLatin1Char('.'))) what += QLatin1Char('.');
+    result.action = CommandLine::Action::Error;
+    result.text = QStringLiteral("lotrix: %1 Try 'lotrix --help'.").arg(what);
+    return result;
+  };
+  if (!parser.parse(arguments)) return fail(parser.errorText());
+  if (parser.isSet(help)) {
+    result.action = CommandLine::Action::Help;
+    result.text = helpText(parser);
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.action = CommandLine::Action::Version;
+    result.text = versionLine();
+    return result;
+  }
+  for (const OptionEntry& entry : optionTable()) {
+    if (!parser.isSet(entry.option)) continue;
+    const QString value = entry.option.valueName().isEmpty() ? QString() : parser.value(entry.option);
+    if (const QString error = entry.store(result.options, value); !error.isEmpty()) {
+      return fail(QStringLiteral("--%1: %2").arg(entry.option.names().constLast(), error));
+    }
+  }
+  return result;
+}
+
+}  // namespace lotrix

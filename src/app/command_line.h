@@ -1,0 +1,46 @@
+#pragma once
+// The command line of lotrix. It is parsed before the application object
+// exists, so --help, --version and a bad option need no display.
+//
+//   in:  the arguments as main() receives them, the program name first
+//   out: what to do (run, print help, print the version, fail) and, to run,
+//        the options the monitor is started with
+//
+// Adding an option takes two edits: a field in MonitorOptions, and one entry
+// in the option table (optionTable() in command_line.cpp) that gives its
+// names, its value name (empty for a switch), its line of help, and how its
+// value is stored, for example
+//
+//   {{{"log"}, "Write one CSV and one PNG per soldering run to DIR.", "DIR"},
+//    [](MonitorOptions& o, const QString& dir) { o.logDirectory = dir; return QString(); }},
+//
+// The help lists the entry, the parser checks it, and main() passes
+// MonitorOptions on. An entry returns an error text for a value it cannot
+// take (the program then exits with kExitUsage), or an empty text.
+//
+// As designed, the "/ih" switch is not an option: main() tests the raw first
+// argument (isInfoSwitch) before anything is parsed, and arguments that are
+// not options are accepted and ignored. Qt's own options (-platform, -style,
+// -display, ...) are accepted and left for the application object.
+
+#include <QString>
+#include <QStringList>
+
+namespace lotrix {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+
+// What the options of the table set; the defaults are the designed program.
+struct MonitorOptions {};
+
+struct CommandLine {
+  enum class Action { Run, Help, Version, Error };
+  Action action = Action::Run;
+  MonitorOptions options;  // for Run
+  QString text;  // Help: the help; Version: "lotrix X.Y.Z"; Error: one line (no newline at the end)
+};
+
+CommandLine parseCommandLine(const QStringList& arguments);
+
+}  // namespace lotrix

@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "core/version.h"
+
+namespace lotrix {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine parse(QStringList args) {
+  args.prepend(QStringLiteral("/usr/bin/lotrix"));
+  return parseCommandLine(args);
+}
+
+TEST(CommandLine, ActionsOfTheArguments) {
+  struct Case {
+    QStringList args;
+    Action action;
+  };
+  const Case cases[] = {
+      {{}, Action::Run},
+      {{"--help"}, Action::Help},
+      {{"-h"}, Action::Help},
+      {{"--version"}, Action::Version},
+      {{"-v"}, Action::Version},
+      {{"--help", "--version"}, Action::Help},
+      // Not the exact "/ih" first: the designed program starts normally.
+      {{"/IH"}, Action::Run},
+      {{"/ih2"}, Action::Run},
+      {{"x", "/ih"}, Action::Run},
+      // Qt's own options are left to the application object.
+      {{"-platform", "offscreen"}, Action::Run},
+      {{"--platform=offscreen"}, Action::Run},
+      {{"-style", "fusion", "-reverse"}, Action::Run},
+      {{"-display", ":7"}, Action::Run},
+      // Unknown options, a missing value, a value for a switch.
+      {{"--bogus"}, Action::Error},
+      {{"-x"}, Action::Error},
+      {{"-hv"}, Action::Error},
+      {{"--help-all"}, Action::Error},
+      {{"--help", "--bogus"}, Action::Error},
+      {{"/ih", "--bogus"}, Action::Error},  // main() shows the box before parsing
+      {{"-platform"}, Action::Error},
+      {{"--version=2"}, Action::Error},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = parse(c.args);
+    EXPECT_EQ(line.action, c.action) << c.args.join(' ').toStdString() << ": "
+                                     << line.text.toStdString();
+  }
+}
+
+TEST(CommandLine, AnErrorIsOneLineNamingTheOption) {
+  for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"--a", "--bogus"},
+                                  QStringList{"-platform"}}) {
+    const CommandLine line = parse(args);
+    ASSERT_EQ(line.action, Action::Error);
+    EXPECT_TRUE(line.text.startsWith("lotrix: ")) << line.text.toStdString();
+    EXPECT_FALSE(line.text.contains('\n')) << line.text.toStdString();
+    EXPECT_TRUE(line.text.contains(args.constLast().mid(args.constLast().lastIndexOf('-') + 1)))
+        << line.text.toStdString();
+  }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+  const QString expected = QStringLiteral("lotrix ") + QString::fromLatin1(kVersion.data(), kVersion.size());
+  EXPECT_EQ(parse({"--version"}).text, expected);
+  EXPECT_TRUE(QRegularExpression("^lotrix \\d+\\.\\d+\\.\\d+$").match(expected).hasMatch());
+}
+
+TEST(CommandLine, HelpListsOptionsEnvironmentAndExitStatus) {
+  const QString help = parse({"--help"}).text;
+  for (const char* part : {"Usage: lotrix", "/ih", "--help", "--version", "LOTRIX_COM<N>",
+                           "Exit status:", "2  a bad command line"}) {
+    EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part << "\n" << help.toStdString();
+  }
+  // Qt's own options stay out of the list, and the text names no build path.
+  EXPECT_FALSE(help.contains("--stylesheet")) << help.toStdString();
+  EXPECT_FALSE(help.contains("/usr/bin")) << help.toStdString();
+}
+
+}  // namespace
+}  // namespace lotrix
