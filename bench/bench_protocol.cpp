@@ -45,16 +45,16 @@ class Sink : NonCopyable {
 
 void BM_AssembleAndDecode(benchmark::State& state) {
   Delivery::reset();
-  THIMultiElementEx<TClassMultiElementEx_2509340> assembler;
+  THIMultiElementEx<FrameAssembler> assembler;
   TelemetryDecoder decoder;
   Sink sink;
-  connect(assembler.out(0), decoder.doRecord);
+  connect(assembler.out(FrameAssembler::kRecordOut), decoder.doRecord);
   for (const Field field : kFields) connect(decoder.found(field), sink.doTake);
   Delivery::startUp();
 
   const std::string stream = controllerStream(64 * 1024);
   constexpr std::size_t kChunk = 100;
-  const Input in = assembler.in(0);
+  const Input in = assembler.in(FrameAssembler::kChunkIn);
   for (auto _ : state) {
     for (std::size_t at = 0; at < stream.size(); at += kChunk) {
       call(in, TData(std::string_view(stream).substr(at, kChunk)));

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Decoded chunked;
   for (const std::string_view chunk : chunks) {
     chunked.stream.feed(chunk);
-    check(chunked.stream.pendingText().size() <= TClassMultiElementEx_2509340::kPendingLimit);
+    check(chunked.stream.pendingText().size() <= FrameAssembler::kPendingLimit);
   }
   chunked.stream.feed({});
   check(chunked.records == whole.records);

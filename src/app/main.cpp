@@ -32,7 +32,7 @@ void showInfo(lotrix::CloseSignals& closeSignals) {
 
 void runMonitor(lotrix::CloseSignals& closeSignals, const lotrix::MonitorOptions& /*options*/) {
   using namespace lotrix;
-  TClassMainForm_2497AB0 form;  // delivery is off while it is built
+  MainContainer form;  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
   Delivery::startUp();  // fires the start event, then shows the window
   QApplication::exec();

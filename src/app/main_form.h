@@ -6,6 +6,7 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "display/control_panel.h"
 #include "display/plot_lines.h"
 #include "display/plotter.h"
@@ -26,7 +27,15 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
 
-  THIEditMulti edit{0, 0, 0};
+  // No points of its own.
+  static constexpr std::size_t kInputCount = 0;
+  static constexpr std::size_t kOutputCount = 0;
+  static constexpr std::size_t kDataCount = 0;
+  static_assert(namesEveryPort(kInputCount));
+  static_assert(namesEveryPort(kOutputCount));
+  static_assert(namesEveryPort(kDataCount));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   THIMainForm mainForm;  // 1 main window
   // Lets one chunk at a time through the processing chain: the worker's
@@ -38,13 +47,13 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   THIDoData readRequest{TData(std::int32_t{100})};  // 4 read request
   THIHub startupHub{2};  // 5 start-up hub
   THIThread worker{&processingChain};  // 6 worker
-  THIMultiElement<TClassChildGroupBox_2508370> controlPanel;  // 7 control panel
-  THIMultiElementEx<TClassMultiElementEx_2509340> frameAssembler;  // 8 frame assembler
-  THIPlotter graph;         // 9 temperature graph
-  THIPlotLines graphLine1;  // 10 graph line 1
-  THIPlotLines graphLine2;  // 11 graph line 2
-  THIPlotLines graphLine3;  // 12 graph line 3
-  THIPlotLines graphLine4;  // 13 graph line 4
+  THIMultiElement<ControlPanel> controlPanel;  // 7 control panel
+  THIMultiElementEx<FrameAssembler> frameAssembler;  // 8 frame assembler
+  THIPlotter graph;                         // 9 temperature graph
+  THIPlotLines thermocoupleLine;             // 10 graph line 1
+  THIPlotLines lowerHeaterTemperatureLine;  // 11 graph line 2
+  THIPlotLines upperHeaterPowerLine;         // 12 graph line 3
+  THIPlotLines lowerHeaterPowerLine;         // 13 graph line 4
   THIMinMaxSize sizeLimits;  // 14 window size limits
   THIMMTimer acquisitionTimer{&processingChain};  // 15 acquisition timer
   THIApplication application;  // 16 application object
@@ -55,5 +64,7 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // next connect always gets a pass of its own.
   THIHub disconnectHub{2};
 };
+
+using MainContainer = TClassMainForm_2497AB0;
 
 }  // namespace lotrix

@@ -33,28 +33,31 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
       connectionPanel(frame.client(), std::move(devices)),
       temperaturePanel(frame.client()),
       powerPanel(frame.client()) {
-  connect(edit.in(0), decoder.doRecord);
-  connect(edit.in(1), connectionPanel.in(0));
-  connect(edit.in(2), connectionPanel.in(1));
-  connect(edit.data(0), connectionPanel.data(0));
+  connect(edit.in(kRecordIn), decoder.doRecord);
+  connect(edit.in(kDiscoveryIn), connectionPanel.in(ConnectionPanel::kDiscoveryIn));
+  connect(edit.in(kPortFailedIn), connectionPanel.in(ConnectionPanel::kPortFailedIn));
+  connect(edit.data(kPortTextData), connectionPanel.data(ConnectionPanel::kPortTextData));
 
-  connect(decoder.found(Field::Thermocouple), temperaturePanel.in(0));
-  connect(decoder.found(Field::LowerHeaterTemperature), temperaturePanel.in(1));
-  connect(decoder.found(Field::ActiveProfile), profilePanel.in(0));
-  connect(decoder.found(Field::Mode), modePanel.in(0));
-  connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(0));
-  connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(1));
-  connect(decoder.found(Field::Firmware), firmwarePanel.in(0));
+  connect(decoder.found(Field::Thermocouple),
+          temperaturePanel.in(TemperaturePanel::kThermocoupleIn));
+  connect(decoder.found(Field::LowerHeaterTemperature),
+          temperaturePanel.in(TemperaturePanel::kLowerHeaterIn));
+  connect(decoder.found(Field::ActiveProfile), profilePanel.in(ProfilePanel::kProfileIn));
+  connect(decoder.found(Field::Mode), modePanel.in(ModePanel::kModeIn));
+  connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(PowerPanel::kUpperHeaterIn));
+  connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(PowerPanel::kLowerHeaterIn));
+  connect(decoder.found(Field::Firmware), firmwarePanel.in(FirmwarePanel::kFirmwareIn));
   connect(decoder.found(Field::ProcessOff), processOffHub.doEvent);
   connect(decoder.found(Field::ProcessOn), processOnHub.doEvent);
 
-  connect(temperaturePanel.out(0), edit.out(0));
-  connect(temperaturePanel.out(1), edit.out(1));
-  connect(connectionPanel.out(0), edit.out(2));
-  connect(connectionPanel.out(1), edit.out(3));
-  connect(stopButton.onClick, edit.out(4));
-  connect(powerPanel.out(0), edit.out(5));
-  connect(powerPanel.out(1), edit.out(6));
+  connect(temperaturePanel.out(TemperaturePanel::kThermocoupleOut), edit.out(kThermocoupleOut));
+  connect(temperaturePanel.out(TemperaturePanel::kLowerHeaterOut),
+          edit.out(kLowerHeaterTemperatureOut));
+  connect(connectionPanel.out(ConnectionPanel::kConnectOut), edit.out(kConnectOut));
+  connect(connectionPanel.out(ConnectionPanel::kDisconnectOut), edit.out(kDisconnectOut));
+  connect(stopButton.onClick, edit.out(kStopOut));
+  connect(powerPanel.out(PowerPanel::kUpperHeaterOut), edit.out(kUpperHeaterPowerOut));
+  connect(powerPanel.out(PowerPanel::kLowerHeaterOut), edit.out(kLowerHeaterPowerOut));
 
   connect(processOffHub.out(0), disableStop.doData);
   connect(disableStop.onEventData, stopButton.doEnabled);

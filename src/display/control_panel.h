@@ -6,18 +6,25 @@
 // four measured quantities on to the graph lines. The main container holds
 // it in a THIMultiElement and aligns widget() to the window's left edge.
 //
-//   in(0)    one record text: decoded by the telemetry decoder.
-//   in(1)    run the serial port discovery (connection panel).
-//   in(2)    the serial port failed to open or hung up: the connection panel
-//            returns to Disconnected (any thread).
-//   data(0)  the port field text (connection panel).
-//   out(0)   thermocouple temperature       (temperature panel) -> graph line 1
-//   out(1)   lower heater temperature       (temperature panel) -> graph line 2
-//   out(2)   connect                        (connection panel)
-//   out(3)   disconnect                     (connection panel)
-//   out(4)   the stop command "S"           (a click on the enabled STOP button)
-//   out(5)   upper heater power             (power panel)       -> graph line 3
-//   out(6)   lower heater power             (power panel)       -> graph line 4
+//   in(0)    kRecordIn       one record text: decoded by the telemetry
+//                            decoder.
+//   in(1)    kDiscoveryIn    run the serial port discovery (connection panel).
+//   in(2)    kPortFailedIn   the serial port failed to open or hung up: the
+//                            connection panel returns to Disconnected (any
+//                            thread).
+//   data(0)  kPortTextData   the port field text (connection panel).
+//   out(0)   kThermocoupleOut            thermocouple temperature
+//                                        (temperature panel) -> graph line 1
+//   out(1)   kLowerHeaterTemperatureOut  lower heater temperature
+//                                        (temperature panel) -> graph line 2
+//   out(2)   kConnectOut                 connect (connection panel)
+//   out(3)   kDisconnectOut              disconnect (connection panel)
+//   out(4)   kStopOut                    the stop command "S" (a click on the
+//                                        enabled STOP button)
+//   out(5)   kUpperHeaterPowerOut        upper heater power (power panel)
+//                                        -> graph line 3
+//   out(6)   kLowerHeaterPowerOut        lower heater power (power panel)
+//                                        -> graph line 4
 //
 // The STOP button starts disabled and the lamp dark; an "O=" field lights the
 // lamp and enables the button, a "hG=" field disables the button and darkens
@@ -26,6 +33,7 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "display/firmware_panel.h"
 #include "link/connection_panel.h"
 #include "display/mode_panel.h"
@@ -52,18 +60,39 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   // The frame, for the main window to align to its left edge.
   QWidget* widget() const noexcept { return frame.widget(); }
 
-  THIEditMulti edit{3, 7, 1};
+  // The points of the table above.
+  static constexpr std::size_t kRecordIn = 0;
+  static constexpr std::size_t kDiscoveryIn = 1;
+  static constexpr std::size_t kPortFailedIn = 2;
+  static constexpr std::size_t kInputCount = 3;
+  static constexpr std::size_t kThermocoupleOut = 0;
+  static constexpr std::size_t kLowerHeaterTemperatureOut = 1;
+  static constexpr std::size_t kConnectOut = 2;
+  static constexpr std::size_t kDisconnectOut = 3;
+  static constexpr std::size_t kStopOut = 4;
+  static constexpr std::size_t kUpperHeaterPowerOut = 5;
+  static constexpr std::size_t kLowerHeaterPowerOut = 6;
+  static constexpr std::size_t kOutputCount = 7;
+  static constexpr std::size_t kPortTextData = 0;
+  static constexpr std::size_t kDataCount = 1;
+  static_assert(namesEveryPort(kInputCount, kRecordIn, kDiscoveryIn, kPortFailedIn));
+  static_assert(namesEveryPort(kOutputCount, kThermocoupleOut, kLowerHeaterTemperatureOut,
+                               kConnectOut, kDisconnectOut, kStopOut, kUpperHeaterPowerOut,
+                               kLowerHeaterPowerOut));
+  static_assert(namesEveryPort(kDataCount, kPortTextData));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   // Controls in creation order: each one stands above those before it.
   THIGroupBox frame;
   THILED processLamp;
   THIButton stopButton;
-  THIMultiElement<TClassChildPanel_2508420> firmwarePanel;
-  THIMultiElement<TClassChildGroupBox_25084D0> profilePanel;
-  THIMultiElement<TClassChildGroupBox_2508580> modePanel;
-  THIMultiElement<TClassChildGroupBox_2508630> connectionPanel;
-  THIMultiElement<TClassChildGroupBox_2508DC0> temperaturePanel;
-  THIMultiElement<TClassChildGroupBox_2508FD0> powerPanel;
+  THIMultiElement<FirmwarePanel> firmwarePanel;
+  THIMultiElement<ProfilePanel> profilePanel;
+  THIMultiElement<ModePanel> modePanel;
+  THIMultiElement<ConnectionPanel> connectionPanel;
+  THIMultiElement<TemperaturePanel> temperaturePanel;
+  THIMultiElement<PowerPanel> powerPanel;
 
   TelemetryDecoder decoder;
   // "hG=" found: STOP disabled, then the lamp dark.
@@ -73,5 +102,7 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   THIHub processOnHub{2};
   THIDoData enableStop{TData(std::int32_t{1})};
 };
+
+using ControlPanel = TClassChildGroupBox_2508370;
 
 }  // namespace lotrix

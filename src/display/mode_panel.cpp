@@ -13,7 +13,7 @@ TClassChildGroupBox_2508580::TClassChildGroupBox_2508580(QWidget* parent)
                   {.left = 5, .top = 25, .width = 160, .height = 35,
                    .font = {.face = "Times New Roman"_cp, .points = 20, .bold = true},
                    .align = TextAlign::center, .staticEdge = true}) {
-  connect(edit.in(0), modeReadout.doText);
+  connect(edit.in(kModeIn), modeReadout.doText);
 }
 
 }  // namespace lotrix

@@ -2,9 +2,10 @@
 // TClassChildGroupBox_2508580, the mode panel: the group "Режим" with the
 // controller's operating mode as it was sent.
 //
-//   in(0)  the mode text: the readout shows it.
+//   in(0)  kModeIn  the mode text: the readout shows it.
 
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -17,10 +18,21 @@ class TClassChildGroupBox_2508580 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_2508580(QWidget* parent);
 
-  THIEditMulti edit{1, 0, 0};
+  // The points of the table above.
+  static constexpr std::size_t kModeIn = 0;
+  static constexpr std::size_t kInputCount = 1;
+  static constexpr std::size_t kOutputCount = 0;
+  static constexpr std::size_t kDataCount = 0;
+  static_assert(namesEveryPort(kInputCount, kModeIn));
+  static_assert(namesEveryPort(kOutputCount));
+  static_assert(namesEveryPort(kDataCount));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   THIGroupBox frame;
   THILabel modeReadout;
 };
+
+using ModePanel = TClassChildGroupBox_2508580;
 
 }  // namespace lotrix

@@ -30,12 +30,12 @@ TClassChildGroupBox_2508FD0::TClassChildGroupBox_2508FD0(QWidget* parent)
                           .fontColor = rgbColor(166, 202, 240),
                           .align = TextAlign::center, .staticEdge = true}) {
   // On both inputs the readout shows the value before the graph gets it.
-  connect(edit.in(0), upperHeaterHub.doEvent);
+  connect(edit.in(kUpperHeaterIn), upperHeaterHub.doEvent);
   connect(upperHeaterHub.out(0), upperHeaterReadout.doText);
-  connect(upperHeaterHub.out(1), edit.out(0));
-  connect(edit.in(1), lowerHeaterHub.doEvent);
+  connect(upperHeaterHub.out(1), edit.out(kUpperHeaterOut));
+  connect(edit.in(kLowerHeaterIn), lowerHeaterHub.doEvent);
   connect(lowerHeaterHub.out(0), lowerHeaterReadout.doText);
-  connect(lowerHeaterHub.out(1), edit.out(1));
+  connect(lowerHeaterHub.out(1), edit.out(kLowerHeaterOut));
 }
 
 }  // namespace lotrix

@@ -3,15 +3,18 @@
 // heater power, each as large coloured text under a caption, handed on
 // unchanged to the graph.
 //
-//   in(0)   upper heater power: the readout shows it, then out(0) fires.
-//   in(1)   lower heater power: the readout shows it, then out(1) fires.
-//   out(0)  the value of in(0)          -> graph line 3 (magenta)
-//   out(1)  the value of in(1)          -> graph line 4 (sky blue)
+//   in(0)   kUpperHeaterIn   upper heater power: the readout shows it, then
+//                            out(0) fires.
+//   in(1)   kLowerHeaterIn   lower heater power: the readout shows it, then
+//                            out(1) fires.
+//   out(0)  kUpperHeaterOut  the value of in(0)  -> graph line 3 (magenta)
+//   out(1)  kLowerHeaterOut  the value of in(1)  -> graph line 4 (sky blue)
 //
 // Each effect of an input gets its own copy of the value.
 
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -24,7 +27,19 @@ class TClassChildGroupBox_2508FD0 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_2508FD0(QWidget* parent);
 
-  THIEditMulti edit{2, 2, 0};
+  // The points of the table above.
+  static constexpr std::size_t kUpperHeaterIn = 0;
+  static constexpr std::size_t kLowerHeaterIn = 1;
+  static constexpr std::size_t kInputCount = 2;
+  static constexpr std::size_t kUpperHeaterOut = 0;
+  static constexpr std::size_t kLowerHeaterOut = 1;
+  static constexpr std::size_t kOutputCount = 2;
+  static constexpr std::size_t kDataCount = 0;
+  static_assert(namesEveryPort(kInputCount, kUpperHeaterIn, kLowerHeaterIn));
+  static_assert(namesEveryPort(kOutputCount, kUpperHeaterOut, kLowerHeaterOut));
+  static_assert(namesEveryPort(kDataCount));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   THIGroupBox frame;
   THILabel upperHeaterCaption;
@@ -34,5 +49,7 @@ class TClassChildGroupBox_2508FD0 : public TClassMultiBase {
   THIHub upperHeaterHub{2};
   THIHub lowerHeaterHub{2};
 };
+
+using PowerPanel = TClassChildGroupBox_2508FD0;
 
 }  // namespace lotrix

@@ -13,7 +13,7 @@ TClassChildGroupBox_25084D0::TClassChildGroupBox_25084D0(QWidget* parent)
                      {.left = 5, .top = 25, .width = 175, .height = 35,
                       .font = {.face = "Times New Roman"_cp, .points = 20, .bold = true},
                       .align = TextAlign::center, .staticEdge = true}) {
-  connect(edit.in(0), profileReadout.doText);
+  connect(edit.in(kProfileIn), profileReadout.doText);
 }
 
 }  // namespace lotrix

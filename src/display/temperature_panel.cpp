@@ -30,13 +30,13 @@ TClassChildGroupBox_2508DC0::TClassChildGroupBox_2508DC0(QWidget* parent)
                           .fontColor = rgbColor(0, 0, 255),
                           .align = TextAlign::center, .staticEdge = true}) {
   // The graph gets the thermocouple value before the readout shows it.
-  connect(edit.in(0), thermocoupleHub.doEvent);
-  connect(thermocoupleHub.out(0), edit.out(0));
+  connect(edit.in(kThermocoupleIn), thermocoupleHub.doEvent);
+  connect(thermocoupleHub.out(0), edit.out(kThermocoupleOut));
   connect(thermocoupleHub.out(1), thermocoupleReadout.doText);
   // The lower heater readout shows its value before the graph gets it.
-  connect(edit.in(1), lowerHeaterHub.doEvent);
+  connect(edit.in(kLowerHeaterIn), lowerHeaterHub.doEvent);
   connect(lowerHeaterHub.out(0), lowerHeaterReadout.doText);
-  connect(lowerHeaterHub.out(1), edit.out(1));
+  connect(lowerHeaterHub.out(1), edit.out(kLowerHeaterOut));
 }
 
 }  // namespace lotrix

@@ -3,17 +3,18 @@
 // the lower heater temperature, each as large coloured text under a caption,
 // handed on unchanged to the graph.
 //
-//   in(0)   thermocouple temperature: first out(0) fires, then the
-//           thermocouple readout shows it.
-//   in(1)   lower heater temperature: first the readout shows it, then
-//           out(1) fires.
-//   out(0)  the value of in(0)          -> graph line 1 (red)
-//   out(1)  the value of in(1)          -> graph line 2 (blue)
+//   in(0)   kThermocoupleIn   thermocouple temperature: first out(0) fires,
+//                             then the thermocouple readout shows it.
+//   in(1)   kLowerHeaterIn    lower heater temperature: first the readout
+//                             shows it, then out(1) fires.
+//   out(0)  kThermocoupleOut  the value of in(0)  -> graph line 1 (red)
+//   out(1)  kLowerHeaterOut   the value of in(1)  -> graph line 2 (blue)
 //
 // Each effect of an input gets its own copy of the value.
 
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -26,7 +27,19 @@ class TClassChildGroupBox_2508DC0 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_2508DC0(QWidget* parent);
 
-  THIEditMulti edit{2, 2, 0};
+  // The points of the table above.
+  static constexpr std::size_t kThermocoupleIn = 0;
+  static constexpr std::size_t kLowerHeaterIn = 1;
+  static constexpr std::size_t kInputCount = 2;
+  static constexpr std::size_t kThermocoupleOut = 0;
+  static constexpr std::size_t kLowerHeaterOut = 1;
+  static constexpr std::size_t kOutputCount = 2;
+  static constexpr std::size_t kDataCount = 0;
+  static_assert(namesEveryPort(kInputCount, kThermocoupleIn, kLowerHeaterIn));
+  static_assert(namesEveryPort(kOutputCount, kThermocoupleOut, kLowerHeaterOut));
+  static_assert(namesEveryPort(kDataCount));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   THIGroupBox frame;
   THILabel thermocoupleCaption;
@@ -36,5 +49,7 @@ class TClassChildGroupBox_2508DC0 : public TClassMultiBase {
   THIHub thermocoupleHub{2};
   THIHub lowerHeaterHub{2};
 };
+
+using TemperaturePanel = TClassChildGroupBox_2508DC0;
 
 }  // namespace lotrix

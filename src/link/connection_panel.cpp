@@ -47,12 +47,12 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
       portExtractor_({.start = "USB Serial Port (COM", .end = ")", .markers = THIBlockFind::Excluded}),
       failureHandOver_(groupBox_.widget()) {
   // Discovery.
-  connect(edit.in(0), deviceEnumerator_.doEnum);
+  connect(edit.in(kDiscoveryIn), deviceEnumerator_.doEnum);
   connect(deviceEnumerator_.onDevice, namePicker_.doData);
   connect(namePicker_.out(0), portExtractor_.doSearch);  // a class new to the pass
   connect(namePicker_.out(1), portExtractor_.doSearch);  // the device name
   connect(portExtractor_.onSearch, portField_.doText);
-  connect(edit.data(0), portField_.getText);
+  connect(edit.data(kPortTextData), portField_.getText);
 
   // Connect and disconnect.
   connect(connectButton_.onClick, connectionSwitch_.doSwitch);
@@ -61,16 +61,16 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(connectedHub_.out(0), connectButton_.doCaption);
   connect(connectedHub_.out(1), disableField_.doData);
   connect(disableField_.onEventData, portField_.doEnabled);
-  connect(connectedHub_.out(2), edit.out(0));
+  connect(connectedHub_.out(2), edit.out(kConnectOut));
   connect(connectionSwitch_.onOff, disconnectedHub_.doEvent);
-  connect(disconnectedHub_.out(0), edit.out(1));
+  connect(disconnectedHub_.out(0), edit.out(kDisconnectOut));
   connect(disconnectedHub_.out(1), connectButton_.doCaption);
   connect(disconnectedHub_.out(2), enableField_.doData);
   connect(enableField_.onEventData, portField_.doEnabled);
 
   // The port failed: back to Disconnected, on the GUI thread, if still
   // Connected by then (the switch's reset does nothing in Disconnected).
-  connect(edit.in(1), failureHandOver_.doEvent);
+  connect(edit.in(kPortFailedIn), failureHandOver_.doEvent);
   connect(failureHandOver_.onEvent, connectionSwitch_.doReset);
 }
 

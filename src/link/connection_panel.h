@@ -3,20 +3,26 @@
 // with the port field, the connect button and the connection lamp. The
 // control panel holds it in a THIMultiElement.
 //
-//   in(0)    discovery: one pass over the present devices; the port text of
-//            the last "USB Serial Port (COM…)" name becomes the field's
-//            text. The value is ignored.
-//   in(1)    the port failed (it could not be opened, or the line hung up):
-//            may be fired on any thread and never waits. The panel returns to
-//            Disconnected on the GUI thread -- the very transition of a press
-//            while Connected, disconnect output and all -- when the hand-over
-//            runs and only if the panel is Connected then. The hand-over is
-//            always queued, so it never cuts into a transition in progress.
-//   data(0)  the port field's text (string); any thread, never waits.
-//   out(0)   connect: "Отключить", once on every entry into Connected, after
-//            the port field has been disabled.
-//   out(1)   disconnect: "Подключить", once on every entry into
-//            Disconnected, before the port field is enabled again.
+//   in(0)    kDiscoveryIn    discovery: one pass over the present devices;
+//                            the port text of the last "USB Serial Port
+//                            (COM…)" name becomes the field's text. The value
+//                            is ignored.
+//   in(1)    kPortFailedIn   the port failed (it could not be opened, or the
+//                            line hung up): may be fired on any thread and
+//                            never waits. The panel returns to Disconnected on
+//                            the GUI thread -- the very transition of a press
+//                            while Connected, disconnect output and all --
+//                            when the hand-over runs and only if the panel is
+//                            Connected then. The hand-over is always queued,
+//                            so it never cuts into a transition in progress.
+//   data(0)  kPortTextData   the port field's text (string); any thread, never
+//                            waits.
+//   out(0)   kConnectOut     connect: "Отключить", once on every entry into
+//                            Connected, after the port field has been
+//                            disabled.
+//   out(1)   kDisconnectOut  disconnect: "Подключить", once on every entry
+//                            into Disconnected, before the port field is
+//                            enabled again.
 //
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, out(0). Entering
@@ -26,6 +32,7 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "elements/block_find.h"
 #include "elements/mt_multi_data.h"
 #include "elements/switch.h"
@@ -48,7 +55,20 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   explicit TClassChildGroupBox_2508630(QWidget* parent,
                                        platform::DeviceSource devices = platform::systemDeviceSource());
 
-  THIEditMulti edit{2, 2, 1};
+  // The points of the table above.
+  static constexpr std::size_t kDiscoveryIn = 0;
+  static constexpr std::size_t kPortFailedIn = 1;
+  static constexpr std::size_t kInputCount = 2;
+  static constexpr std::size_t kConnectOut = 0;
+  static constexpr std::size_t kDisconnectOut = 1;
+  static constexpr std::size_t kOutputCount = 2;
+  static constexpr std::size_t kPortTextData = 0;
+  static constexpr std::size_t kDataCount = 1;
+  static_assert(namesEveryPort(kInputCount, kDiscoveryIn, kPortFailedIn));
+  static_assert(namesEveryPort(kOutputCount, kConnectOut, kDisconnectOut));
+  static_assert(namesEveryPort(kDataCount, kPortTextData));
+
+  THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
   // The controls, for the control panel's layout and for tests. GUI thread.
   THIGroupBox& groupBox() noexcept { return groupBox_; }
@@ -90,5 +110,7 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIBlockFind portExtractor_;
   GuiHandOver failureHandOver_;
 };
+
+using ConnectionPanel = TClassChildGroupBox_2508630;
 
 }  // namespace lotrix

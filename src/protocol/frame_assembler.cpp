@@ -3,8 +3,8 @@
 namespace lotrix {
 
 TClassMultiElementEx_2509340::TClassMultiElementEx_2509340() : TClassMultiBase(edit) {
-  connect(edit.in(0), joiner_.doFormat);
-  connect(edit.in(1), pendingText_.doClear);
+  connect(edit.in(kChunkIn), joiner_.doFormat);
+  connect(edit.in(kResetIn), pendingText_.doClear);
   connect(joiner_.dataArg(1), pendingText_.getValue);
   connect(joiner_.onResult, afterJoinHub_.doEvent);
   connect(afterJoinHub_.out(0), pendingText_.doStore);
@@ -19,7 +19,7 @@ TClassMultiElementEx_2509340::TClassMultiElementEx_2509340() : TClassMultiBase(e
   connect(perRecordHub_.out(1), processedEventSource_.doData);
   connect(blankRemover_.onResult, markerCutter_.doDelete);
   connect(markerCutter_.onResult, suffixAdder_.doStrCat);
-  connect(suffixAdder_.onResult, edit.out(0));
+  connect(suffixAdder_.onResult, edit.out(kRecordOut));
   connect(endOfSearchHub_.out(0), lengthSubtractor_.doOperation);
   connect(endOfSearchHub_.out(1), processedEventSource_.doData);
   connect(lengthSubtractor_.dataOperand1, joinedLengthMeter_.getResult);
@@ -30,7 +30,7 @@ TClassMultiElementEx_2509340::TClassMultiElementEx_2509340() : TClassMultiBase(e
   connect(bounder_.onResult, tailHub_.doEvent);
   connect(tailHub_.out(0), pendingText_.doClear);
   connect(tailHub_.out(1), pendingText_.doStore);
-  connect(processedEventSource_.onEventData, edit.out(1));
+  connect(processedEventSource_.onEventData, edit.out(kProcessedOut));
 }
 
 std::string TClassMultiElementEx_2509340::pendingText() const {

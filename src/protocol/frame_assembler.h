@@ -2,17 +2,20 @@
 // TClassMultiElementEx_2509340, the frame assembler: cuts the controller's
 // stream into records. The main container holds it in a THIMultiElementEx.
 //
-//   in(0)   a chunk of the stream (string, possibly empty): the serial port's
-//           read event. Runs to completion, records and all, before it
-//           returns. Chunks must come one at a time (the caller serialises
-//           them); any thread may deliver them.
-//   in(1)   reset: the pending text becomes empty. Fired before the first read
-//           of a connection, so a new stream never continues an old one.
-//   out(0)  one record text per complete record, in stream order: the stream
-//           from a "WK=" up to the next "WK", blanks (0x20 only) removed and
-//           the closing "WK" replaced by "END".
-//   out(1)  no value: after each record, and once more after each chunk,
-//           empty chunks included.
+//   in(0)   kChunkIn       a chunk of the stream (string, possibly empty):
+//                          the serial port's read event. Runs to completion,
+//                          records and all, before it returns. Chunks must
+//                          come one at a time (the caller serialises them);
+//                          any thread may deliver them.
+//   in(1)   kResetIn       reset: the pending text becomes empty. Fired before
+//                          the first read of a connection, so a new stream
+//                          never continues an old one.
+//   out(0)  kRecordOut     one record text per complete record, in stream
+//                          order: the stream from a "WK=" up to the next
+//                          "WK", blanks (0x20 only) removed and the closing
+//                          "WK" replaced by "END".
+//   out(1)  kProcessedOut  no value: after each record, and once more after
+//                          each chunk, empty chunks included.
 //
 // Framing: only "WK=" starts a record (case-sensitive), and the first "WK"
 // after it ends the record, also when it stands inside a value. In a healthy
@@ -51,6 +54,7 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "core/port_names.h"
 #include "elements/block_find.h"
 #include "elements/copy.h"
 #include "elements/delete.h"
@@ -69,7 +73,19 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
 
   TClassMultiElementEx_2509340();
 
-  THIEditMultiEx edit{2, 2, 0};
+  // The points of the table above.
+  static constexpr std::size_t kChunkIn = 0;
+  static constexpr std::size_t kResetIn = 1;
+  static constexpr std::size_t kInputCount = 2;
+  static constexpr std::size_t kRecordOut = 0;
+  static constexpr std::size_t kProcessedOut = 1;
+  static constexpr std::size_t kOutputCount = 2;
+  static constexpr std::size_t kDataCount = 0;
+  static_assert(namesEveryPort(kInputCount, kChunkIn, kResetIn));
+  static_assert(namesEveryPort(kOutputCount, kRecordOut, kProcessedOut));
+  static_assert(namesEveryPort(kDataCount));
+
+  THIEditMultiEx edit{kInputCount, kOutputCount, kDataCount};
 
   // The pending text as it stands between chunks, for diagnostics and tests.
   std::string pendingText() const;
@@ -97,5 +113,7 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
   THIHub tailHub_{2};
   THIDoData processedEventSource_{TData()};  // no value
 };
+
+using FrameAssembler = TClassMultiElementEx_2509340;
 
 }  // namespace lotrix

@@ -12,19 +12,21 @@ const std::string* DecodedRecord::lastValue(Field field) const {
 }
 
 StreamDecoder::StreamDecoder(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {
-  connect(assembler_.out(0), recordHub_.doEvent);
+  connect(assembler_.out(FrameAssembler::kRecordOut), recordHub_.doEvent);
   connect(recordHub_.out(0), input<&StreamDecoder::recordStarted>(this));
   connect(recordHub_.out(1), decoder_.doRecord);
   for (const Field field : kFields) {
     const auto n = static_cast<std::uint16_t>(fieldIndex(field));
     connect(decoder_.found(field), input<&StreamDecoder::fieldFound>(this, n));
   }
-  connect(assembler_.out(1), input<&StreamDecoder::processed>(this));
+  connect(assembler_.out(FrameAssembler::kProcessedOut), input<&StreamDecoder::processed>(this));
 }
 
-void StreamDecoder::feed(std::string_view chunk) { call(assembler_.in(0), TData(chunk)); }
+void StreamDecoder::feed(std::string_view chunk) {
+  call(assembler_.in(FrameAssembler::kChunkIn), TData(chunk));
+}
 
-void StreamDecoder::reset() { call(assembler_.in(1)); }
+void StreamDecoder::reset() { call(assembler_.in(FrameAssembler::kResetIn)); }
 
 void StreamDecoder::recordStarted(TData& data) {
   current_ = DecodedRecord{data.toStr(), {}, ProcessState::Unchanged};

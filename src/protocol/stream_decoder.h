@@ -59,7 +59,7 @@ class StreamDecoder : NonCopyable {
   void processed(TData& data);
 
   RecordHandler onRecord_;
-  THIMultiElementEx<TClassMultiElementEx_2509340> assembler_;
+  THIMultiElementEx<FrameAssembler> assembler_;
   THIHub recordHub_{2};
   TelemetryDecoder decoder_;
   DecodedRecord current_;

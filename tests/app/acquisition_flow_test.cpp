@@ -39,14 +39,18 @@ class AcquisitionFlow : public ::testing::Test {
     Delivery::reset();
   }
 
-  void connectPressed(TClassMainForm_2497AB0& form) { call(form.controlPanel.inner().edit.out(2)); }
-  void disconnectPressed(TClassMainForm_2497AB0& form) { call(form.controlPanel.inner().edit.out(3)); }
+  void connectPressed(MainContainer& form) {
+    call(form.controlPanel.inner().edit.out(ControlPanel::kConnectOut));
+  }
+  void disconnectPressed(MainContainer& form) {
+    call(form.controlPanel.inner().edit.out(ControlPanel::kDisconnectOut));
+  }
 
   PtyPair pty_;
 };
 
 TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
-  TClassMainForm_2497AB0 form;
+  MainContainer form;
   const auto values = [](const THIPlotLines& line) {
     std::vector<double> ys;
     for (const PlotSample& sample : line.samples()) ys.push_back(sample.y);
@@ -59,9 +63,9 @@ TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
   // Three records and the start of a fourth: the first three are complete.
   pty_.send(std::string(kRecord) + kRecord + kRecord + "WK=");
   // Line 4 gets the last plotted field of a record.
-  ASSERT_TRUE(waitFor([&] { return form.graphLine4.count() == 3; }));
-  EXPECT_EQ(values(form.graphLine1), (std::vector<double>{210, 210, 210}));
-  EXPECT_EQ(values(form.graphLine3), (std::vector<double>{35, 35, 35}));
+  ASSERT_TRUE(waitFor([&] { return form.lowerHeaterPowerLine.count() == 3; }));
+  EXPECT_EQ(values(form.thermocoupleLine), (std::vector<double>{210, 210, 210}));
+  EXPECT_EQ(values(form.upperHeaterPowerLine), (std::vector<double>{35, 35, 35}));
   EXPECT_TRUE(form.acquisitionTimer.running());
 
   disconnectPressed(form);
@@ -73,21 +77,21 @@ TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
   connectPressed(form);
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   pty_.send("5VP=2RL=1hG=0SrSR=0WP=1WT=99GSSN=0WK=7VP=2RL=1hG=0SrSR=0WP=1WT=98GSSN=0WK=");
-  ASSERT_TRUE(waitFor([&] { return form.graphLine1.count() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return form.thermocoupleLine.count() == 4; }));
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(values(form.graphLine1).back(), 98);
-  EXPECT_EQ(form.graphLine1.count(), 4u);
+  EXPECT_EQ(values(form.thermocoupleLine).back(), 98);
+  EXPECT_EQ(form.thermocoupleLine.count(), 4u);
 }
 
 TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {
-  TClassMainForm_2497AB0 form;
+  MainContainer form;
   Delivery::startUp();
-  call(form.controlPanel.inner().edit.out(4), TData("S"));
+  call(form.controlPanel.inner().edit.out(ControlPanel::kStopOut), TData("S"));
   EXPECT_EQ(pty_.receive(50ms), "");
 
   connectPressed(form);
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
-  call(form.controlPanel.inner().edit.out(4), TData("S"));
+  call(form.controlPanel.inner().edit.out(ControlPanel::kStopOut), TData("S"));
   EXPECT_EQ(pty_.receive(), "S");
 }
 
@@ -102,7 +106,7 @@ bool waitOnGui(const std::function<bool()>& done, std::chrono::milliseconds limi
 // A port that cannot be opened, or a line that hangs up, puts the connection
 // panel back to Disconnected, and its transition closes the port.
 TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnected) {
-  TClassMainForm_2497AB0 form;
+  MainContainer form;
   Delivery::startUp();
   QPushButton* button = form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
   const QString disconnected = QString::fromUtf8("Подключить");
@@ -134,7 +138,7 @@ TEST_F(AcquisitionFlow, WindowCloseAndTeardownWhileReadingArePrompt) {
   for (const bool closeWindowFirst : {true, false}) {
     Clock::time_point start;
     {
-      TClassMainForm_2497AB0 form;
+      MainContainer form;
       Delivery::startUp();
       connectPressed(form);
       ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));

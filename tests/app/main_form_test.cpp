@@ -30,6 +30,9 @@ class LogProbe : NonCopyable {
   const QWidget* window_;
 };
 
+// The fixture takes the role name; the container goes by Form here.
+using Form = MainContainer;
+
 class MainContainer : public ::testing::Test {
  protected:
   void SetUp() override { Delivery::reset(); }
@@ -37,7 +40,7 @@ class MainContainer : public ::testing::Test {
 };
 
 TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
-  TClassMainForm_2497AB0 form;
+  Form form;
   QWidget* window = form.mainForm.widget();
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Lotrix V1.0"));
   EXPECT_EQ(window->size(), QSize(904, 511));
@@ -55,22 +58,22 @@ TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
 }
 
 TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRecordsReachTheFourGraphLines) {
-  TClassMainForm_2497AB0 form;
+  Form form;
   const TData record("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END");
 
   form.mainForm.onStart.fire();
-  call(form.controlPanel.in(0), TData(record));
-  call(form.controlPanel.inner().edit.out(2));  // connect
+  call(form.controlPanel.in(ControlPanel::kRecordIn), TData(record));
+  call(form.controlPanel.inner().edit.out(ControlPanel::kConnectOut));  // connect
   form.application.onEvent.fire();
-  EXPECT_EQ(form.graphLine1.count(), 0u);
+  EXPECT_EQ(form.thermocoupleLine.count(), 0u);
   EXPECT_FALSE(form.worker.running());
   EXPECT_EQ(form.frameAssembler.instanceCount(), 1u);
 
   Delivery::startUp();
   EXPECT_FALSE(form.serialPort.isOpen());
-  call(form.controlPanel.in(0), TData(record));
-  const THIPlotLines* lines[] = {&form.graphLine1, &form.graphLine2, &form.graphLine3,
-                                 &form.graphLine4};
+  call(form.controlPanel.in(ControlPanel::kRecordIn), TData(record));
+  const THIPlotLines* lines[] = {&form.thermocoupleLine, &form.lowerHeaterTemperatureLine, &form.upperHeaterPowerLine,
+                                 &form.lowerHeaterPowerLine};
   const double expected[] = {210, 150, 35, 40};
   for (int i = 0; i < 4; ++i) {
     ASSERT_EQ(lines[i]->count(), 1u) << "line " << i + 1;
@@ -79,9 +82,9 @@ TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRecordsReachTheFourGraphLi
 }
 
 TEST_F(MainContainer, ShutdownRoadStopsWorkerAndTimerAndReleasesTheFrameAssembler) {
-  TClassMainForm_2497AB0 form;
+  Form form;
   Delivery::startUp();
-  call(form.frameAssembler.in(0), TData("WK=1"));  // starts the timer
+  call(form.frameAssembler.in(FrameAssembler::kChunkIn), TData("WK=1"));  // starts the timer
   EXPECT_TRUE(form.acquisitionTimer.running());
 
   form.application.onEvent.fire();
@@ -94,13 +97,13 @@ TEST_F(MainContainer, ShutdownRoadStopsWorkerAndTimerAndReleasesTheFrameAssemble
 TEST_F(MainContainer, ElementsAreReleasedInTheReverseOrderOfTheirCreation) {
   // Members are built in declaration order and released in the reverse one;
   // members with the same access lie at rising addresses in that order.
-  TClassMainForm_2497AB0 form;
+  Form form;
   const std::vector<const void*> creationOrder = {
       &form.edit,          &form.mainForm,         &form.processingChain,
       &form.serialPort,    &form.workerHub,        &form.readRequest,
       &form.startupHub,    &form.worker,           &form.controlPanel,
-      &form.frameAssembler, &form.graph,           &form.graphLine1,
-      &form.graphLine2,    &form.graphLine3,       &form.graphLine4,
+      &form.frameAssembler, &form.graph,           &form.thermocoupleLine,
+      &form.lowerHeaterTemperatureLine,    &form.upperHeaterPowerLine,       &form.lowerHeaterPowerLine,
       &form.sizeLimits,    &form.acquisitionTimer,
       &form.application,   &form.shutdownHub,      &form.connectHub,
       &form.disconnectHub,

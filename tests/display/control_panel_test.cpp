@@ -25,13 +25,16 @@ class Log : NonCopyable {
   }
 };
 
+// The fixture takes the role name; the container goes by Panel here.
+using Panel = ControlPanel;
+
 class ControlPanel : public testing::DeliveryOn {
  protected:
   ControlPanel() {
-    for (std::uint16_t n = 0; n < 7; ++n) connect(panel.out(n), log.at(n));
+    for (std::uint16_t n = 0; n < Panel::kOutputCount; ++n) connect(panel.out(n), log.at(n));
   }
   QWidget window;  // the main window's stand-in, parent of the frame
-  THIMultiElement<TClassChildGroupBox_2508370> panel{
+  THIMultiElement<Panel> panel{
       &window, [] {
         return platform::DeviceList{{.friendlyName = "USB Serial Port (COM7)",
                                      .classDescription = "Ports (COM & LPT)"}};
@@ -40,27 +43,28 @@ class ControlPanel : public testing::DeliveryOn {
 };
 
 TEST_F(ControlPanel, SendsTheMeasuredValuesOfARecordToTheGraphOutputsInDecodingOrder) {
-  call(panel.in(0), TData("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END"));
+  call(panel.in(Panel::kRecordIn), TData("WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40END"));
   EXPECT_EQ(log.entries, (std::vector<std::string>{"0:210", "1:150", "5:35", "6:40"}));
 }
 
 TEST_F(ControlPanel, AFieldTwiceInOneRecordReachesTheGraphTwiceInOrder) {
-  call(panel.in(0), TData("WT=1GSWT=2GSEND"));
+  call(panel.in(Panel::kRecordIn), TData("WT=1GSWT=2GSEND"));
   EXPECT_EQ(log.entries, (std::vector<std::string>{"0:1", "0:2"}));
 }
 
 TEST_F(ControlPanel, AbsentFieldsSendNothingEmptyOnesAnEmptyValue) {
-  call(panel.in(0), TData("WK=VP=RL=150SN=4END"));  // no "h" after RL=, no WT=
+  // No "h" after RL=, no WT=.
+  call(panel.in(Panel::kRecordIn), TData("WK=VP=RL=150SN=4END"));
   EXPECT_EQ(log.entries, (std::vector<std::string>{"5:", "6:4"}));
 }
 
 TEST_F(ControlPanel, DiscoveryFillsThePortFieldThatDataPointZeroReads) {
   DataPoint port;
-  connect(port, panel.data(0));
+  connect(port, panel.data(Panel::kPortTextData));
   TData value;
   ASSERT_TRUE(port.read(value));
   EXPECT_EQ(value.toStr(), "");
-  call(panel.in(1));
+  call(panel.in(Panel::kDiscoveryIn));
   ASSERT_TRUE(port.read(value));
   EXPECT_EQ(value.toStr(), "7");
   EXPECT_TRUE(log.entries.empty());
@@ -75,9 +79,9 @@ TEST_F(ControlPanel, ConnectionPanelPressesLeaveAsOutputsTwoAndThree) {
 }
 
 TEST_F(ControlPanel, HasThreeInputsSevenOutputsAndOneDataPoint) {
-  EXPECT_THROW(panel.in(3), std::out_of_range);
-  EXPECT_THROW(panel.out(7), std::out_of_range);
-  EXPECT_THROW(panel.data(1), std::out_of_range);
+  EXPECT_THROW(panel.in(Panel::kInputCount), std::out_of_range);
+  EXPECT_THROW(panel.out(Panel::kOutputCount), std::out_of_range);
+  EXPECT_THROW(panel.data(Panel::kDataCount), std::out_of_range);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Child {
   QRect geometry;
 };
 
-std::vector<Child> childrenInCreationOrder(TClassChildGroupBox_2508370& p) {
+std::vector<Child> childrenInCreationOrder(ControlPanel& p) {
   return {
       {"process lamp", p.processLamp.widget(), {4, 345, 375, 65}},
       {"STOP button", p.stopButton.widget(), {10, 352, 363, 50}},

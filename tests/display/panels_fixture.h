@@ -38,7 +38,7 @@ class ControlPanelTest : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     host->resize(400, 520);
-    wrapper = std::make_unique<THIMultiElement<TClassChildGroupBox_2508370>>(host.get());
+    wrapper = std::make_unique<THIMultiElement<ControlPanel>>(host.get());
     for (std::uint16_t n = 0; n < 7; ++n) connect(wrapper->out(n), log.at(n));
   }
   void TearDown() override {
@@ -46,8 +46,8 @@ class ControlPanelTest : public WidgetTest {
     WidgetTest::TearDown();
   }
 
-  TClassChildGroupBox_2508370& panel() { return wrapper->inner(); }
-  void record(const std::string& text) { call(wrapper->in(0), TData(text)); }
+  ControlPanel& panel() { return wrapper->inner(); }
+  void record(const std::string& text) { call(wrapper->in(ControlPanel::kRecordIn), TData(text)); }
 
   THILabel& thermocouple() { return panel().temperaturePanel.inner().thermocoupleReadout; }
   THILabel& lowerHeaterTemperature() { return panel().temperaturePanel.inner().lowerHeaterReadout; }
@@ -64,7 +64,7 @@ class ControlPanelTest : public WidgetTest {
             firmware().text()};
   }
 
-  std::unique_ptr<THIMultiElement<TClassChildGroupBox_2508370>> wrapper;
+  std::unique_ptr<THIMultiElement<ControlPanel>> wrapper;
   OutputLog log;
 };
 

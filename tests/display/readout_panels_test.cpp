@@ -69,17 +69,17 @@ class Spoiler : NonCopyable {
 using OwnCopies = testing::WidgetTest;
 
 TEST_F(OwnCopies, WhatTheGraphDoesWithItsValueNeverReachesTheReadout) {
-  THIMultiElement<TClassChildGroupBox_2508DC0> temperature(host.get());
-  THIMultiElement<TClassChildGroupBox_2508FD0> power(host.get());
+  THIMultiElement<TemperaturePanel> temperature(host.get());
+  THIMultiElement<PowerPanel> power(host.get());
   Spoiler graphs[4];
-  connect(temperature.out(0), graphs[0].doTake);
-  connect(temperature.out(1), graphs[1].doTake);
-  connect(power.out(0), graphs[2].doTake);
-  connect(power.out(1), graphs[3].doTake);
-  call(temperature.in(0), TData("210"));
-  call(temperature.in(1), TData("150"));
-  call(power.in(0), TData("35"));
-  call(power.in(1), TData("40"));
+  connect(temperature.out(TemperaturePanel::kThermocoupleOut), graphs[0].doTake);
+  connect(temperature.out(TemperaturePanel::kLowerHeaterOut), graphs[1].doTake);
+  connect(power.out(PowerPanel::kUpperHeaterOut), graphs[2].doTake);
+  connect(power.out(PowerPanel::kLowerHeaterOut), graphs[3].doTake);
+  call(temperature.in(TemperaturePanel::kThermocoupleIn), TData("210"));
+  call(temperature.in(TemperaturePanel::kLowerHeaterIn), TData("150"));
+  call(power.in(PowerPanel::kUpperHeaterIn), TData("35"));
+  call(power.in(PowerPanel::kLowerHeaterIn), TData("40"));
   EXPECT_EQ(temperature.inner().thermocoupleReadout.text(), "210");
   EXPECT_EQ(temperature.inner().lowerHeaterReadout.text(), "150");
   EXPECT_EQ(power.inner().upperHeaterReadout.text(), "35");
@@ -92,13 +92,13 @@ TEST_F(Readouts, ShowLeadingBlanksAndTextsThatAreNotNumbers) {
     THILabel* readout;
   };
   const Case cases[] = {
-      {panel().temperaturePanel.in(0), &thermocouple()},
-      {panel().temperaturePanel.in(1), &lowerHeaterTemperature()},
-      {panel().powerPanel.in(0), &upperHeaterPower()},
-      {panel().powerPanel.in(1), &lowerHeaterPower()},
-      {panel().firmwarePanel.in(0), &firmware()},
-      {panel().modePanel.in(0), &mode()},
-      {panel().profilePanel.in(0), &profile()},
+      {panel().temperaturePanel.in(TemperaturePanel::kThermocoupleIn), &thermocouple()},
+      {panel().temperaturePanel.in(TemperaturePanel::kLowerHeaterIn), &lowerHeaterTemperature()},
+      {panel().powerPanel.in(PowerPanel::kUpperHeaterIn), &upperHeaterPower()},
+      {panel().powerPanel.in(PowerPanel::kLowerHeaterIn), &lowerHeaterPower()},
+      {panel().firmwarePanel.in(FirmwarePanel::kFirmwareIn), &firmware()},
+      {panel().modePanel.in(ModePanel::kModeIn), &mode()},
+      {panel().profilePanel.in(ProfilePanel::kProfileIn), &profile()},
   };
   for (const Case& c : cases) {
     for (const std::string& text : {std::string("  21a5"), std::string("a&b"), std::string("\r\n-3.5")}) {
@@ -116,7 +116,7 @@ TEST_F(Readouts, AnAmpersandIsDrawnNotTakenAsAMnemonic) {
   showHost();
   // With mnemonics "&&" would be drawn as one ampersand, like "&".
   const auto drawn = [&](const char* text) {
-    call(panel().modePanel.in(0), TData(text));
+    call(panel().modePanel.in(ModePanel::kModeIn), TData(text));
     return imageOf(mode().widget());
   };
   const QImage one = drawn("&");
@@ -132,7 +132,7 @@ TEST_F(Readouts, ALongFirmwareVersionWrapsAtABlankAndIsCutOff) {
   const int lineHeight = QFontMetrics(readout->font()).height();
   ASSERT_LT(lineHeight, readout->height()) << "the second line begins inside the readout";
   const auto firstLine = [&](const char* text) {
-    call(panel().firmwarePanel.in(0), TData(text));
+    call(panel().firmwarePanel.in(FirmwarePanel::kFirmwareIn), TData(text));
     return imageOf(readout).copy(0, 0, readout->width(), lineHeight);
   };
   const QImage shortVersion = firstLine("1.2");

@@ -21,8 +21,6 @@
 
 namespace lotrix::testing {
 
-using ConnectionPanel = TClassChildGroupBox_2508630;
-
 // What the panel showed when one of its outputs fired.
 struct Firing {
   int output;
@@ -43,8 +41,8 @@ class ConnectionPanelTest : public WidgetTest {
     connectProbe.panel = disconnectProbe.panel = panel.get();
     connectProbe.output = 0;
     disconnectProbe.output = 1;
-    connect(panel->out(0), connectProbe.doTake);
-    connect(panel->out(1), disconnectProbe.doTake);
+    connect(panel->out(ConnectionPanel::kConnectOut), connectProbe.doTake);
+    connect(panel->out(ConnectionPanel::kDisconnectOut), disconnectProbe.doTake);
     showHost();
   }
   void TearDown() override {
@@ -56,7 +54,7 @@ class ConnectionPanelTest : public WidgetTest {
   QComboBox* field() { return inner().portField().widget(); }
   QPushButton* button() { return inner().connectButton().widget(); }
   void press() { QTest::mouseClick(button(), Qt::LeftButton); }
-  std::string portNumber() { return readFrom(panel->data(0)).toStr(); }
+  std::string portNumber() { return readFrom(panel->data(ConnectionPanel::kPortTextData)).toStr(); }
 
   bool showsConnected() {
     return button()->text() == QString::fromUtf8("Отключить") && inner().connectionLamp().isOn() &&
@@ -84,7 +82,7 @@ class ConnectionPanelTest : public WidgetTest {
       ConnectionPanel& p = panel->inner();
       log->push_back({output, d.toStr(), p.portField().widget()->isEnabled(),
                       p.connectButton().widget()->text(), p.connectionLamp().isOn(),
-                      readFrom(panel->data(0)).toStr()});
+                      readFrom(panel->data(ConnectionPanel::kPortTextData)).toStr()});
     }
   };
 

@@ -78,7 +78,7 @@ TEST_F(ConnectionPanelDiscovery, PutsTheLastAdaptersNumberIntoTheFieldWithTheCar
     TearDown();
     SetUp();
     devices = c.devices;
-    call(panel->in(0), TData("ignored"));
+    call(panel->in(ConnectionPanel::kDiscoveryIn), TData("ignored"));
     const QString expected = QString::fromUtf8(c.text);
     EXPECT_EQ(field()->currentText(), expected);
     EXPECT_EQ(field()->lineEdit()->cursorPosition(), expected.size());
@@ -94,7 +94,7 @@ using ConnectionPanelPresses = ConnectionPanelTest;
 
 TEST_F(ConnectionPanelPresses, OddPressesConnectAndEvenOnesDisconnectInTheDesignedOrder) {
   devices = DeviceList{port("USB Serial Port (COM3)")};
-  call(panel->in(0));
+  call(panel->in(ConnectionPanel::kDiscoveryIn));
   for (int pressNo = 1; pressNo <= 5; ++pressNo) {
     SCOPED_TRACE(pressNo);
     firings.clear();
@@ -125,7 +125,7 @@ TEST_F(ConnectionPanelPresses, OddPressesConnectAndEvenOnesDisconnectInTheDesign
 
 TEST_F(ConnectionPanelPresses, ANumberTypedWhileDisconnectedIsTheOneTheConnectReads) {
   devices = DeviceList{port("USB Serial Port (COM3)")};
-  call(panel->in(0));
+  call(panel->in(ConnectionPanel::kDiscoveryIn));
   field()->lineEdit()->selectAll();
   QTest::keyClicks(field()->lineEdit(), "12");
   EXPECT_EQ(portNumber(), "12");
@@ -162,7 +162,7 @@ using ConnectionPanelFailure = ConnectionPanelTest;
 
 TEST_F(ConnectionPanelFailure, ReturnsToDisconnectedOnTheGuiThreadOnlyWhileConnected) {
   // Disconnected: nothing happens.
-  call(panel->in(1));
+  call(panel->in(ConnectionPanel::kPortFailedIn));
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_TRUE(firings.empty());
@@ -170,7 +170,7 @@ TEST_F(ConnectionPanelFailure, ReturnsToDisconnectedOnTheGuiThreadOnlyWhileConne
   press();
   ASSERT_TRUE(showsConnected());
   // Handed over even on the GUI thread: nothing changes within the call.
-  call(panel->in(1));
+  call(panel->in(ConnectionPanel::kPortFailedIn));
   EXPECT_TRUE(showsConnected());
   ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
   ASSERT_EQ(firings.size(), 2u);

@@ -38,7 +38,7 @@ bool endsWithoutTheGuiThread(Work work) {
 }
 
 TEST_F(PortFailure, WhileConnectedDisconnectsOnceOnTheGuiThread) {
-  call(panel->in(0));
+  call(panel->in(ConnectionPanel::kDiscoveryIn));
   QTest::keyClicks(field()->lineEdit(), "4");
   press();
   ASSERT_TRUE(showsConnected());
@@ -46,8 +46,8 @@ TEST_F(PortFailure, WhileConnectedDisconnectsOnceOnTheGuiThread) {
   // The worker reads the port number, fails to open it and says so.
   std::string number;
   ASSERT_TRUE(endsWithoutTheGuiThread([&] {
-    number = readFrom(panel->data(0)).toStr();
-    call(panel->in(1), TData());
+    number = readFrom(panel->data(ConnectionPanel::kPortTextData)).toStr();
+    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
   }));
   EXPECT_EQ(number, "4");
   EXPECT_TRUE(showsConnected()) << "the transition waits for the GUI thread";
@@ -61,7 +61,7 @@ TEST_F(PortFailure, WhileConnectedDisconnectsOnceOnTheGuiThread) {
 }
 
 TEST_F(PortFailure, WhileDisconnectedChangesNothing) {
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(1), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_TRUE(firings.empty());
@@ -72,8 +72,8 @@ TEST_F(PortFailure, TwoReportsMakeOneTransition) {
   // The worker's failed open and the timer's hang-up, both before the GUI
   // thread has run either.
   ASSERT_TRUE(endsWithoutTheGuiThread([&] {
-    call(panel->in(1), TData());
-    call(panel->in(1), TData());
+    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
+    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
   }));
   ASSERT_TRUE(processEventsUntil([&] { return showsDisconnected(); }));
   QCoreApplication::processEvents();
@@ -84,7 +84,7 @@ TEST_F(PortFailure, TwoReportsMakeOneTransition) {
 
 TEST_F(PortFailure, AReportOvertakenByTheUsersDisconnectDoesNotReconnect) {
   press();
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(1), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
   press();  // the user disconnects before the report has reached the GUI thread
   ASSERT_TRUE(showsDisconnected());
   QCoreApplication::processEvents();
@@ -95,7 +95,7 @@ TEST_F(PortFailure, AReportOvertakenByTheUsersDisconnectDoesNotReconnect) {
 
 TEST_F(PortFailure, AReportPendingWhenThePanelGoesIsDropped) {
   press();
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(1), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
   panel.reset();
   QCoreApplication::processEvents();
   EXPECT_EQ(count(1), 0);

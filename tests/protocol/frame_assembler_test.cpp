@@ -15,19 +15,23 @@ namespace lotrix {
 namespace {
 
 using V = std::vector<std::string>;
-using Wrapper = THIMultiElementEx<TClassMultiElementEx_2509340>;
-constexpr std::size_t kLimit = TClassMultiElementEx_2509340::kPendingLimit;
+// The fixture below takes the role name; the container goes by Assembler here.
+using Assembler = FrameAssembler;
+using Wrapper = THIMultiElementEx<Assembler>;
+constexpr std::size_t kLimit = Assembler::kPendingLimit;
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
 
 class FrameAssembler : public testing::DeliveryOn {
  protected:
   FrameAssembler() {
-    connect(assembler.out(0), log.tagged("record"));
-    connect(assembler.out(1), log.tagged("done"));
+    connect(assembler.out(Assembler::kRecordOut), log.tagged("record"));
+    connect(assembler.out(Assembler::kProcessedOut), log.tagged("done"));
   }
 
-  void feed(const std::string& chunk) { call(assembler.in(0), TData(chunk)); }
+  void feed(const std::string& chunk) {
+    call(assembler.in(Assembler::kChunkIn), TData(chunk));
+  }
   void feedInChunks(const std::string& stream, std::size_t size) {
     for (std::size_t at = 0; at < stream.size(); at += size) feed(stream.substr(at, size));
   }
@@ -97,9 +101,11 @@ TEST_F(FrameAssembler, CutsRecordsAndKeepsTheStreamFromTheLastClosingMarker) {
   for (const Case& c : cases) {
     Wrapper fresh;
     testing::EventLog events;
-    connect(fresh.out(0), events.tagged("record"));
-    connect(fresh.out(1), events.tagged("done"));
-    for (const std::string& chunk : c.chunks) call(fresh.in(0), TData(chunk));
+    connect(fresh.out(Assembler::kRecordOut), events.tagged("record"));
+    connect(fresh.out(Assembler::kProcessedOut), events.tagged("done"));
+    for (const std::string& chunk : c.chunks) {
+      call(fresh.in(Assembler::kChunkIn), TData(chunk));
+    }
     EXPECT_EQ(events.entries, c.log) << c.what;
     EXPECT_EQ(fresh.currentInstance()->pendingText(), c.pending) << c.what;
   }
@@ -115,9 +121,9 @@ TEST_F(FrameAssembler, RecordsDoNotDependOnTheChunking) {
   for (std::size_t size : {1, 2, 3, 7, 100, 1000}) {
     Wrapper other;
     testing::EventLog events;
-    connect(other.out(0), events.tagged("record"));
+    connect(other.out(Assembler::kRecordOut), events.tagged("record"));
     for (std::size_t at = 0; at < stream.size(); at += size) {
-      call(other.in(0), TData(stream.substr(at, size)));
+      call(other.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
     }
     V got;
     for (const std::string& e : events.entries) got.push_back(e.substr(7));
@@ -127,13 +133,13 @@ TEST_F(FrameAssembler, RecordsDoNotDependOnTheChunking) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     Wrapper other;
     testing::EventLog events;
-    connect(other.out(0), events.tagged("record"));
-    connect(other.out(1), events.tagged("done"));
+    connect(other.out(Assembler::kRecordOut), events.tagged("record"));
+    connect(other.out(Assembler::kProcessedOut), events.tagged("done"));
     std::mt19937 random(seed);
     std::size_t chunks = 0;
     for (std::size_t at = 0; at < stream.size(); ++chunks) {
       const std::size_t size = random() % 101;  // empty chunks too
-      call(other.in(0), TData(stream.substr(at, size)));
+      call(other.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
       at += size;
     }
     V got;
@@ -185,9 +191,9 @@ TEST_F(FrameAssembler, TheLongestRecordFitsInEveryChunkingALongerOneInNone) {
     for (std::size_t size : {std::size_t{1}, std::size_t{100}, stream.size()}) {
       Wrapper other;
       testing::EventLog events;
-      connect(other.out(0), events.tagged("record"));
+      connect(other.out(Assembler::kRecordOut), events.tagged("record"));
       for (std::size_t at = 0; at < stream.size(); at += size) {
-        call(other.in(0), TData(stream.substr(at, size)));
+        call(other.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
       }
       V got;
       for (const std::string& e : events.entries) got.push_back(e.substr(7));
@@ -199,7 +205,7 @@ TEST_F(FrameAssembler, TheLongestRecordFitsInEveryChunkingALongerOneInNone) {
 TEST_F(FrameAssembler, ResetEmptiesThePendingText) {
   feed("WK=12");
   log.take();
-  call(assembler.in(1));
+  call(assembler.in(Assembler::kResetIn));
   EXPECT_EQ(pending(), "");
   EXPECT_TRUE(log.entries.empty());
   feed("3WK=4WK");
@@ -207,9 +213,9 @@ TEST_F(FrameAssembler, ResetEmptiesThePendingText) {
 }
 
 TEST_F(FrameAssembler, WrapperHasTheAssemblersShape) {
-  EXPECT_THROW(assembler.in(2), std::out_of_range);
-  EXPECT_THROW(assembler.out(2), std::out_of_range);
-  EXPECT_THROW(assembler.data(0), std::out_of_range);
+  EXPECT_THROW(assembler.in(Assembler::kInputCount), std::out_of_range);
+  EXPECT_THROW(assembler.out(Assembler::kOutputCount), std::out_of_range);
+  EXPECT_THROW(assembler.data(Assembler::kDataCount), std::out_of_range);
 }
 
 }  // namespace

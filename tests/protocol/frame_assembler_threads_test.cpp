@@ -21,22 +21,22 @@ using FrameAssemblerThreads = testing::DeliveryOn;
 
 TEST_F(FrameAssemblerThreads, ChunksFromTwoThreadsInTurnGiveTheRecordsOfTheWholeStream) {
   const std::string stream = testing::mixedStream(200, 11);
-  THIMultiElementEx<TClassMultiElementEx_2509340> reference;
+  THIMultiElementEx<FrameAssembler> reference;
   testing::EventLog expected;
-  connect(reference.out(0), expected.tagged("record"));
-  call(reference.in(0), TData(stream));
+  connect(reference.out(FrameAssembler::kRecordOut), expected.tagged("record"));
+  call(reference.in(FrameAssembler::kChunkIn), TData(stream));
   ASSERT_EQ(expected.entries.size(), 200u);
 
-  THIMultiElementEx<TClassMultiElementEx_2509340> assembler;
+  THIMultiElementEx<FrameAssembler> assembler;
   testing::EventLog got;
-  connect(assembler.out(0), got.tagged("record"));
+  connect(assembler.out(FrameAssembler::kRecordOut), got.tagged("record"));
   std::mutex turn;
   std::size_t next = 0;  // the next chunk's offset, guarded by `turn`
   auto reader = [&] {
     for (;;) {
       std::lock_guard lock(turn);
       if (next >= stream.size()) return;
-      call(assembler.in(0), TData(stream.substr(next, 37)));
+      call(assembler.in(FrameAssembler::kChunkIn), TData(stream.substr(next, 37)));
       next += 37;
     }
   };
