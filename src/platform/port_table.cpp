@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <map>
-#include <set>
 #include <system_error>
+
+#include "platform/usb_serial_adapters.h"
 
 extern char** environ;
 
@@ -26,13 +26,6 @@ std::optional<int> positiveNumber(std::string_view digits) {
   return value;
 }
 
-// The index in a kernel tty name: "0", "2", "10"; no leading zeros.
-std::optional<int> ttyIndex(std::string_view digits) {
-  if (digits == "0") return 0;
-  if (digits.starts_with('0')) return std::nullopt;
-  return positiveNumber(digits);
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -42,40 +35,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// ttyUSB<k> / ttyACM<k> names under the sysfs root, by kind then number.
-std::vector<std::string> usbSerialAdapters(const std::string& root) {
-  std::map<int, std::string> usb;
-  std::map<int, std::string> acm;
-  std::error_code ec;
-  std::filesystem::directory_iterator it(root, ec);
-  if (ec) return {};
-  for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string name = it->path().filename().string();
-    std::string_view view(name);
-    for (auto [prefix, target] : {std::pair{std::string_view("ttyUSB"), &usb}, std::pair{std::string_view("ttyACM"), &acm}}) {
-      if (view.starts_with(prefix)) {
-        if (auto n = ttyIndex(view.substr(prefix.size()))) target->emplace(*n, name);
-      }
-    }
-  }
-  std::vector<std::string> names;
-  for (auto& [n, name] : usb) names.push_back(name);
-  for (auto& [n, name] : acm) names.push_back(name);
-  return names;
-}
-
-}  // namespace
-
-PortTable PortTable::fromSystem() {
-  std::vector<std::string> environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
-  return PortTable(environment, "/sys/class/tty");
-}
-
-PortTable::PortTable(const std::vector<std::string>& environment, const std::string& sysfsTtyRoot) {
-  std::map<int, PortEntry> byNumber;
-  std::set<std::string> mappedDevices;
+// The well-formed LOTRIX_COM<N> entries, the first one for each number.
+std::map<int, std::string> environmentPorts(const std::vector<std::string>& environment) {
+  std::map<int, std::string> ports;
   for (const std::string& entry : environment) {
     std::string_view view(entry);
     if (!view.starts_with(kEnvPrefix)) continue;
@@ -83,28 +45,87 @@ PortTable::PortTable(const std::vector<std::string>& environment, const std::str
     if (equals == std::string_view::npos) continue;
     auto number = positiveNumber(view.substr(kEnvPrefix.size(), equals - kEnvPrefix.size()));
     std::string_view device = view.substr(equals + 1);
-    if (!number || device.empty() || byNumber.contains(*number)) continue;
-    byNumber.emplace(*number, PortEntry{*number, std::string(device), true});
-    mappedDevices.emplace(device);
+    if (!number || device.empty()) continue;
+    ports.emplace(*number, std::string(device));
   }
-
-  int candidate = 1;
-  for (const std::string& name : usbSerialAdapters(sysfsTtyRoot)) {
-    std::string device = "/dev/" + name;
-    if (mappedDevices.contains(device)) continue;
-    while (byNumber.contains(candidate)) ++candidate;
-    byNumber.emplace(candidate, PortEntry{candidate, device, false});
-    mappedDevices.insert(device);
-  }
-
-  entries_.reserve(byNumber.size());
-  for (auto& [number, entry] : byNumber) entries_.push_back(std::move(entry));
+  return ports;
 }
+
+}  // namespace
+
+PortTable PortTable::fromSystem() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  return PortNumbering::system().table(environment);
+}
+
+PortTable::PortTable(const std::vector<std::string>& environment, const std::string& sysfsTtyRoot)
+    : PortTable(PortNumbering(sysfsTtyRoot).table(environment)) {}
 
 std::optional<std::string> PortTable::deviceFor(int number) const {
   auto it = std::find_if(entries_.begin(), entries_.end(), [number](const PortEntry& e) { return e.number == number; });
   if (it == entries_.end()) return std::nullopt;
   return it->device;
+}
+
+bool PortTable::isAbsent(int number) const { return std::binary_search(absent_.begin(), absent_.end(), number); }
+
+PortNumbering::PortNumbering(std::string sysfsTtyRoot) : sysfsTtyRoot_(std::move(sysfsTtyRoot)) {}
+
+PortNumbering& PortNumbering::system() {
+  static PortNumbering numbering("/sys/class/tty");
+  return numbering;
+}
+
+int PortNumbering::lowestNeverGiven() const {
+  int candidate = 1;
+  for (int number : given_) {  // ascending
+    if (number > candidate) break;
+    if (number == candidate) ++candidate;
+  }
+  return candidate;
+}
+
+PortTable PortNumbering::table(const std::vector<std::string>& environment) {
+  const std::map<int, std::string> mapped = environmentPorts(environment);
+  // Read before the lock: the sysfs walk needs no state of ours.
+  const std::vector<UsbSerialAdapter> adapters = listUsbSerialAdapters(sysfsTtyRoot_);
+
+  std::lock_guard lock(mutex_);
+  std::map<int, PortEntry> byNumber;
+  std::set<std::string> mappedDevices;
+  for (const auto& [number, device] : mapped) {
+    std::string identity = "path:" + device;
+    numbers_[identity] = number;
+    given_.insert(number);
+    byNumber.emplace(number, PortEntry{number, device, true, std::move(identity)});
+    mappedDevices.insert(device);
+    std::error_code ec;  // also the node behind a link such as /dev/serial/by-id/...
+    if (auto target = std::filesystem::canonical(device, ec); !ec) mappedDevices.insert(target.string());
+  }
+
+  for (const UsbSerialAdapter& adapter : adapters) {
+    std::string device = "/dev/" + adapter.name;
+    if (mappedDevices.contains(device)) continue;
+    auto known = numbers_.find(adapter.identity);
+    // An environment entry that took the number since wins it.
+    if (known == numbers_.end() || byNumber.contains(known->second)) {
+      const int number = lowestNeverGiven();
+      given_.insert(number);
+      known = numbers_.insert_or_assign(adapter.identity, number).first;
+    }
+    byNumber.emplace(known->second, PortEntry{known->second, std::move(device), false, adapter.identity});
+  }
+
+  PortTable table;
+  table.entries_.reserve(byNumber.size());
+  for (auto& [number, entry] : byNumber) table.entries_.push_back(std::move(entry));
+  for (const auto& [identity, number] : numbers_) {
+    if (!byNumber.contains(number)) table.absent_.push_back(number);
+  }
+  std::sort(table.absent_.begin(), table.absent_.end());
+  table.absent_.erase(std::unique(table.absent_.begin(), table.absent_.end()), table.absent_.end());
+  return table;
 }
 
 std::optional<int> comNumberFromPath(std::string_view windowsPath) {

@@ -3,17 +3,31 @@
 //
 // Entries come from two places, in this order:
 //  1. LOTRIX_COM<N>=<path> in the environment maps COM N to <path> (a
-//     simulator's pseudo-terminal, a test's pty, an unusual device).
+//     simulator's pseudo-terminal, a test's pty, an unusual device). Its
+//     identity is its path.
 //  2. USB serial adapters listed in the sysfs tty class directory, ttyUSB*
-//     first and then ttyACM*, each in numeric order, take the lowest COM
-//     numbers still free, counting from 1, each mapped to /dev/<name>. An
-//     adapter whose /dev path an environment entry already names is skipped.
+//     first and then ttyACM*, each in numeric order, each mapped to
+//     /dev/<name> and known by a stable identity (usb_serial_adapters.h).
+//     An adapter whose /dev path an environment entry already names is
+//     skipped.
+//
+// A number belongs to an adapter for the whole run of the program: the
+// numbering remembers every identity it has met. A new identity takes the
+// lowest number never given in this run (numbers of environment entries
+// count as given), so at start-up the adapters take 1, 2, ... around the
+// environment's numbers; an adapter keeps its number while it is away, and
+// gets it back when it returns, also as another ttyUSB node.
 //
 // The serial device resolves its port through this table at open, and the
 // device enumeration lists the same table, so the number discovery proposes
 // is the one that opens.
+//
+// Threads: PortNumbering::table() may be called from any thread.
 
+#include <map>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,27 +38,60 @@ struct PortEntry {
   int number = 0;          // COM number, 1 or more
   std::string device;      // device file, e.g. /dev/ttyUSB0
   bool fromEnvironment = false;
+  std::string identity;    // "path:<path>" for an environment entry, else the adapter's
 
   bool operator==(const PortEntry&) const = default;
 };
 
+// The ports present at one moment, with their numbers.
 class PortTable {
  public:
-  // The process environment and /sys/class/tty.
+  // The process environment and /sys/class/tty, numbered by
+  // PortNumbering::system().
   static PortTable fromSystem();
 
-  // environment: "KEY=VALUE" strings; sysfsTtyRoot: a directory holding one
-  // entry per tty (a missing directory gives no adapters). Malformed
-  // LOTRIX_COM entries (no number, number 0, non-digits, empty path) are
-  // ignored; of two entries for the same number the first one wins.
+  // A table numbered afresh, as at the start of a run. environment:
+  // "KEY=VALUE" strings; sysfsTtyRoot: a directory holding one entry per tty
+  // (a missing directory gives no adapters). Malformed LOTRIX_COM entries
+  // (no number, number 0, non-digits, empty path) are ignored; of two
+  // entries for the same number the first one wins.
   PortTable(const std::vector<std::string>& environment, const std::string& sysfsTtyRoot);
 
-  // Ordered by COM number.
+  // Present ports, ordered by COM number.
   const std::vector<PortEntry>& entries() const { return entries_; }
   std::optional<std::string> deviceFor(int number) const;
+  // Numbers given in this run to an adapter that is not present now.
+  const std::vector<int>& absent() const { return absent_; }
+  bool isAbsent(int number) const;
 
  private:
+  friend class PortNumbering;
+  PortTable() = default;
+
   std::vector<PortEntry> entries_;
+  std::vector<int> absent_;
+};
+
+// The numbers given in one run of the program.
+class PortNumbering {
+ public:
+  explicit PortNumbering(std::string sysfsTtyRoot);
+  PortNumbering(const PortNumbering&) = delete;
+  PortNumbering& operator=(const PortNumbering&) = delete;
+
+  // The process's numbering over /sys/class/tty.
+  static PortNumbering& system();
+
+  // The ports present now; identities met for the first time are numbered.
+  PortTable table(const std::vector<std::string>& environment);
+
+ private:
+  int lowestNeverGiven() const;
+
+  const std::string sysfsTtyRoot_;
+  std::mutex mutex_;  // guards the members below
+  std::map<std::string, int> numbers_;  // identity -> number
+  std::set<int> given_;
 };
 
 // "\\.\Com3", "\\.\COM3" and "COM3" (prefix case-insensitive) give 3.

@@ -79,7 +79,9 @@ OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view mod
   auto mode = parseSerialMode(modeString, &modeError);
   if (!mode) return failure(port + ": bad mode string \"" + std::string(modeString) + "\": " + modeError);
 
-  auto device = tableSource_().deviceFor(*number);
+  const PortTable table = tableSource_();
+  auto device = table.deviceFor(*number);
+  if (!device && table.isAbsent(*number)) return failure(port + ": adapter not present");
   if (!device) {
     return failure(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
                    " in the environment)");

@@ -37,10 +37,10 @@ TEST(DeviceEnumeration, EmptyTableGivesNoDevices) {
 }
 
 TEST(DeviceEnumeration, PortThatIsNoUsbAdapterIsACommunicationsPort) {
-  EXPECT_EQ(portDevice({7, "/dev/ttyS0", false}),
+  EXPECT_EQ(portDevice({7, "/dev/ttyS0", false, ""}),
             (DeviceRecord{"Communications Port (COM7)", "Communications Port", "Ports (COM & LPT)"}));
-  EXPECT_EQ(portDevice({7, "/dev/ttyS0", true}), usbPort("COM7"));
-  EXPECT_EQ(portDevice({2, "/dev/ttyACM3", false}), usbPort("COM2"));
+  EXPECT_EQ(portDevice({7, "/dev/ttyS0", true, ""}), usbPort("COM7"));
+  EXPECT_EQ(portDevice({2, "/dev/ttyACM3", false, ""}), usbPort("COM2"));
 }
 
 TEST(DeviceEnumeration, SystemSourceListsTheProcessEnvironmentsPorts) {
