@@ -46,11 +46,13 @@ class DecodeTool : public ::testing::Test {
     return path;
   }
 
-  // Runs the tool with `args` (already quoted where needed) through the shell.
-  ToolRun decode(const std::string& args) {
+  // Runs the tool with `args` (already quoted where needed) through the shell,
+  // its standard output to `outTo` when given.
+  ToolRun decode(const std::string& args, const std::string& outTo = {}) {
     const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
     const std::string command = std::string("'") + LOTRIX_DECODE_PATH + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+                                (outTo.empty() ? out.string() : outTo) + "' 2>'" +
+                                err.string() + "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -102,6 +104,35 @@ TEST_F(DecodeTool, OutputDoesNotDependOnTheChunking) {
       EXPECT_EQ(other.status, 0);
       EXPECT_TRUE(other.out == base.out) << form << chunking;
     }
+  }
+}
+
+// Chunks larger than the read buffer reach the assembler in pieces; the
+// records are those of serial-sized chunks.
+TEST_F(DecodeTool, ChunksBeyondTheReadBufferGiveTheSameOutput) {
+  const std::string stream = lotrix::testing::mixedStream(8000, 5);
+  ASSERT_GT(stream.size(), 3 * 64 * 1024u);
+  const std::string file = "'" + capture("big.log", stream).string() + "'";
+  const ToolRun base = decode("--chunk 100 " + file);
+  ASSERT_EQ(base.status, 0);
+  for (const char* chunk : {"65535", "65536", "65537", "200000", "1000000000"}) {
+    const ToolRun other = decode(std::string("--chunk ") + chunk + " " + file);
+    EXPECT_EQ(other.status, 0) << chunk;
+    EXPECT_TRUE(other.out == base.out) << chunk;
+  }
+  const ToolRun piped = decode("--chunk 1000000000 < " + file);
+  EXPECT_TRUE(piped.out == base.out);
+}
+
+// Every record lost to a full device is a failure, also when it shows only at
+// the final flush (a small output) or for the help text.
+TEST_F(DecodeTool, OutputThatCannotBeWrittenIsOneLineOnStderrAndExitOne) {
+  const std::string small = "'" + capture("run.log", kCapture).string() + "'";
+  const std::string big = "'" + capture("big.log", lotrix::testing::mixedStream(4000, 2)).string() + "'";
+  for (const std::string& args : {small, big, "--csv " + small, std::string("--help")}) {
+    const ToolRun run = decode(args, "/dev/full");
+    EXPECT_EQ(run.status, 1) << args;
+    EXPECT_EQ(run.err, "lotrix-decode: cannot write the output: No space left on device\n") << args;
   }
 }
 

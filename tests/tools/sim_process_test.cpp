@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,25 @@ TEST(SimProcess, MissingDeviceExitsOne) {
   EXPECT_TRUE(sim.readStdoutToEnd(kExitTimeout).empty());
   EXPECT_EQ(sim.waitExit(kExitTimeout), 1);
   EXPECT_NE(sim.stderrText().find("/nonexistent/ttyUSB9"), std::string::npos) << sim.stderrText();
+}
+
+// Records the device refuses, or a path line nobody gets, are a failure: one
+// line on stderr and status 1, paced or fast.
+TEST(SimProcess, OutputThatCannotBeWrittenExitsOne) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--device", "/dev/full", "--count", "3"},
+           {"--device", "/dev/full", "--count", "3", "--fast"}}) {
+    SimProcess sim(args);
+    EXPECT_EQ(sim.readLine(kStartTimeout), "/dev/full");
+    EXPECT_EQ(sim.waitExit(kExitTimeout), 1) << args.back();
+    EXPECT_EQ(sim.stderrText(), "lotrix-sim: cannot write to /dev/full: No space left on device\n");
+  }
+  for (const char* args : {"--count 1 --fast", "--help"}) {
+    const std::string command = std::string("'") + LOTRIX_SIM_PATH + "' " + args +
+                                " >/dev/full 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << args << ": " << raw;
+  }
 }
 
 TEST(SimProcess, DeviceModeWritesToTheDeviceAndHearsTheStop) {

@@ -80,7 +80,7 @@ std::string usage() {
          "                         last value in the record (empty when it has none) and\n"
          "                         process: on (STOP enabled), off (disabled) or empty\n"
          "  --chunk N              feed the stream in chunks of N bytes (default 100,\n"
-         "                         the serial read size)\n"
+         "                         the serial read size); memory stays bounded for any N\n"
          "  --random-chunks SEED   feed it in chunks of 0 to 100 bytes, drawn from SEED\n"
          "\n"
          "The output never depends on the chunking. Text is written as UTF-8 (read\n"
@@ -89,7 +89,9 @@ std::string usage() {
          "record is one line; CSV fields holding a comma or a quote are quoted\n"
          "(RFC 4180).\n"
          "\n"
-         "Exit status: 0 done, 1 FILE cannot be read, 2 wrong command line.\n";
+         "Exit status: 0 done; 1 FILE cannot be read, or the output cannot be written\n"
+         "(a full disk, say), told in one line on standard error; 2 wrong\n"
+         "command line.\n";
 }
 
 }  // namespace lotrix::decode

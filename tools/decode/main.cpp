@@ -8,6 +8,24 @@
 #include "decode/decode_options.h"
 #include "decode/decode_run.h"
 
+namespace {
+
+int cannotWrite(int error) {
+  std::fprintf(stderr, "lotrix-decode: cannot write the output: %s\n", std::strerror(error));
+  return 1;
+}
+
+// Closes standard output, so that a failure of its last write is seen too.
+// Returns the exit status.
+int closeOutput(int status) {
+  errno = 0;
+  const bool failed = std::ferror(stdout) != 0;
+  if (std::fclose(stdout) != 0 || failed) return cannotWrite(errno != 0 ? errno : EIO);
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace lotrix::decode;
   const ParsedOptions parsed =
@@ -19,7 +37,7 @@ int main(int argc, char** argv) {
   const Options& options = *parsed.options;
   if (options.help) {
     std::fputs(usage().c_str(), stdout);
-    return 0;
+    return closeOutput(0);
   }
 
   const char* name = options.file.empty() ? "standard input" : options.file.c_str();
@@ -28,11 +46,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lotrix-decode: cannot open %s: %s\n", name, std::strerror(errno));
     return 1;
   }
-  const int readError = decodeStream(in, stdout, options);
+  const DecodeResult result = decodeStream(in, stdout, options);
   if (in != stdin) std::fclose(in);
-  if (readError != 0) {
-    std::fprintf(stderr, "lotrix-decode: cannot read %s: %s\n", name, std::strerror(readError));
-    return 1;
+  if (result.writeError != 0) return cannotWrite(result.writeError);
+  if (result.readError != 0) {
+    std::fprintf(stderr, "lotrix-decode: cannot read %s: %s\n", name,
+                 std::strerror(result.readError));
+    return closeOutput(1);
   }
-  return 0;
+  return closeOutput(0);
 }

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -46,6 +49,20 @@ bool installEndSignals(int& wakeReadFd) {
   return true;
 }
 
+// Standard output must have taken everything: closes it and says so when it
+// did not. Returns the exit status.
+int closeOutput(int status) {
+  std::cout.flush();
+  const bool failed = !std::cout || std::ferror(stdout) != 0;
+  errno = 0;
+  if (std::fclose(stdout) != 0 || failed) {
+    std::cerr << "lotrix-sim: cannot write to standard output: "
+              << std::strerror(errno != 0 ? errno : EIO) << '\n';
+    return 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,7 +76,7 @@ int main(int argc, char** argv) {
   const SimOptions& options = *parsed.options;
   if (options.help) {
     std::cout << simUsage();
-    return 0;
+    return closeOutput(0);
   }
 
   int wakeReadFd = -1;
@@ -71,12 +88,15 @@ int main(int argc, char** argv) {
     SerialLine line = options.devicePath.empty() ? SerialLine::openPseudoTerminal()
                                                  : SerialLine::openDevice(options.devicePath);
     const SlaveLink link(options.linkPath, line.path());
+    // The path is how the caller finds the line: it must get out.
     std::cout << line.path() << std::endl;
+    if (!std::cout) return closeOutput(1);
     StreamLoop loop(options, line, wakeReadFd, std::cerr);
     loop.run();
+    line.close();
   } catch (const std::exception& e) {
     std::cerr << "lotrix-sim: " << e.what() << '\n';
     return 1;
   }
-  return 0;
+  return closeOutput(0);
 }

@@ -89,14 +89,14 @@ SerialLine SerialLine::openDevice(const std::string& path) {
   return line;
 }
 
-long SerialLine::write(std::string_view bytes) {
+std::size_t SerialLine::write(std::string_view bytes) {
   if (bytes.empty()) return 0;
   for (;;) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n >= 0) return static_cast<long>(n);
+    if (n >= 0) return static_cast<std::size_t>(n);
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    return -1;
+    fail("cannot write to " + path_);
   }
 }
 
@@ -129,6 +129,13 @@ void SerialLine::discardUnreadAbove(std::size_t limit) {
 
 void SerialLine::drainDevice() {
   if (keeperFd_ < 0 && isatty(fd_)) tcdrain(fd_);
+}
+
+void SerialLine::close() {
+  if (keeperFd_ >= 0) ::close(std::exchange(keeperFd_, -1));
+  if (fd_ < 0) return;
+  // Linux releases the descriptor even when close() fails, so no retry.
+  if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) fail("cannot close " + path_);
 }
 
 }  // namespace lotrix::sim

@@ -41,9 +41,10 @@ class SerialLine {
   // only give our own records back).
   bool receives() const { return receives_; }
 
-  // Writes what the line takes now. Returns the count written: 0 when the line
-  // is full, -1 when it refuses (a hung-up device).
-  long write(std::string_view bytes);
+  // Writes what the line takes now. Returns the count written, 0 when the
+  // line is full. Throws std::runtime_error when the line refuses the bytes
+  // (a full disk, a hung-up device): they would be lost unseen.
+  std::size_t write(std::string_view bytes);
 
   // Bytes received so far; empty when none. Sets `hungUp` when the other side
   // is gone (end of file or an I/O error).
@@ -59,6 +60,10 @@ class SerialLine {
 
   // A terminal device: waits until the output has gone out.
   void drainDevice();
+
+  // Closes the line. Throws std::runtime_error when the device reports a
+  // failure at its close (output that did not reach it).
+  void close();
 
  private:
   SerialLine(int fd, int keeperFd, std::string path, bool receives);

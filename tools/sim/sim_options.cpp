@@ -99,7 +99,9 @@ std::string simUsage() {
          "  --help         show this help and exit\n"
          "\n"
          "Ends with status 0 after --count records or on SIGINT or SIGTERM; 1 when the\n"
-         "pseudo-terminal, the device or the link cannot be set up; 2 on a bad option.\n";
+         "pseudo-terminal, the device or the link cannot be set up, or when the device\n"
+         "or standard output refuses a write or its close (told in one line on\n"
+         "standard error); 2 on a bad option.\n";
 }
 
 }  // namespace lotrix::sim

@@ -107,9 +107,7 @@ bool StreamLoop::sendFast(const std::vector<std::string>& bursts) {
     const auto giveUp = Clock::now() + kRoomWait;
     std::string_view rest = burst;
     while (!rest.empty()) {
-      const long n = line_.write(rest);
-      if (n < 0) break;  // the device refuses: this burst is lost
-      rest.remove_prefix(static_cast<std::size_t>(n));
+      rest.remove_prefix(line_.write(rest));
       if (rest.empty()) break;
       const Wake woke = wait(giveUp, true);
       if (woke == Wake::End) return false;

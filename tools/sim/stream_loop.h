@@ -37,7 +37,8 @@ class StreamLoop {
   // `wakeFd` becomes readable when the program is asked to end.
   StreamLoop(const SimOptions& options, SerialLine& line, int wakeFd, std::ostream& log);
 
-  // Streams until --count records have gone out or the program is asked to end.
+  // Streams until --count records have gone out or the program is asked to
+  // end. Throws std::runtime_error when the line refuses a write.
   void run();
 
  private:
