@@ -9,35 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/hub.h"
 #include "core/multi.h"
 #include "core/points.h"
 #include "protocol/frame_assembler.h"
-#include "protocol/telemetry_decoder.h"
-#include "protocol/telemetry_field.h"
+#include "protocol/record_decoder.h"
 
 namespace lotrix {
-
-struct DecodedField {
-  Field field;
-  std::string value;
-  bool operator==(const DecodedField&) const = default;
-};
-
-// Whether the STOP button ends a record enabled (On: an "O=" field came
-// last) or disabled (Off: a "hG=" field came last), or the record has
-// neither field and leaves it as it was.
-enum class ProcessState { Unchanged, Off, On };
-
-struct DecodedRecord {
-  std::string text;                  // as the assembler delivered it
-  std::vector<DecodedField> fields;  // in the order the decoder sent them
-  ProcessState process = ProcessState::Unchanged;
-
-  // The field's last value in this record; nullptr when it has none.
-  const std::string* lastValue(Field field) const;
-  bool operator==(const DecodedRecord&) const = default;
-};
 
 class StreamDecoder : NonCopyable {
  public:
@@ -54,14 +31,12 @@ class StreamDecoder : NonCopyable {
   std::string pendingText() { return assembler_.currentInstance()->pendingText(); }
 
  private:
-  void recordStarted(TData& data);
-  void fieldFound(TData& data, std::uint16_t field);
+  void recordFound(TData& data);
   void processed(TData& data);
 
   RecordHandler onRecord_;
   THIMultiElementEx<FrameAssembler> assembler_;
-  THIHub recordHub_{2};
-  TelemetryDecoder decoder_;
+  RecordDecoder records_;
   DecodedRecord current_;
   bool open_ = false;
 };

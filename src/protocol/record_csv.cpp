@@ -1,0 +1,77 @@
+#include "protocol/record_csv.h"
+
+#include <array>
+
+#include "core/cp1251.h"
+
+namespace lotrix {
+
+namespace {
+
+// The fields of a CSV row, in column order, before the process column.
+constexpr std::array<Field, 7> kColumns = {
+    Field::Thermocouple,     Field::LowerHeaterTemperature, Field::ActiveProfile, Field::Mode,
+    Field::UpperHeaterPower, Field::LowerHeaterPower,       Field::Firmware,
+};
+
+}  // namespace
+
+std::string escapeText(std::string_view cp1251) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(cp1251.size() + cp1251.size() / 2);
+  std::size_t plain = 0;  // start of the run of bytes not yet written
+  auto flush = [&](std::size_t upTo) {
+    out += cp1251ToUtf8(cp1251.substr(plain, upTo - plain));
+    plain = upTo + 1;
+  };
+  for (std::size_t i = 0; i < cp1251.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(cp1251[i]);
+    if (byte >= 0x20 && byte != 0x7F && byte != '\\') continue;
+    flush(i);
+    switch (byte) {
+      case '\\': out += "\\\\"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0x0F];
+    }
+  }
+  if (plain < cp1251.size()) out += cp1251ToUtf8(cp1251.substr(plain));
+  return out;
+}
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string csvHeader() {
+  return "thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process\n";
+}
+
+std::string csvRow(const DecodedRecord& record) {
+  std::string row;
+  for (const Field field : kColumns) {
+    if (const std::string* value = record.lastValue(field)) row += csvField(escapeText(*value));
+    row += ',';
+  }
+  switch (record.process) {
+    case ProcessState::On: row += "on"; break;
+    case ProcessState::Off: row += "off"; break;
+    case ProcessState::Unchanged: break;
+  }
+  row += '\n';
+  return row;
+}
+
+}  // namespace lotrix
