@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/close_signals.h"
+#include "app/close_signal_watch.h"
 #include "app/command_line.h"
 #include "app/info_switch.h"
 #include "app/main_form.h"
 #include "core/cp1251.h"
 #include "core/delivery.h"
+#include "platform/close_signals.h"
 #include "ui/style.h"
 #include "ui/text.h"
 
 namespace {
 
-void showInfo(lotrix::CloseSignals& closeSignals) {
+void showInfo(lotrix::CloseSignalWatch& closeSignals) {
   using namespace lotrix;
   QMessageBox box(QMessageBox::NoIcon, toQString("Lotrix Info"_cp),
                   toQString("Программа для мониторинга контроллера Lotrix V1.0."_cp),
@@ -30,7 +31,7 @@ void showInfo(lotrix::CloseSignals& closeSignals) {
   closeSignals.onSignal({});
 }
 
-void runMonitor(lotrix::CloseSignals& closeSignals, const lotrix::MonitorOptions& /*options*/) {
+void runMonitor(lotrix::CloseSignalWatch& closeSignals, const lotrix::MonitorOptions& /*options*/) {
   using namespace lotrix;
   MainContainer form;  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
@@ -64,13 +65,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  lotrix::CloseSignals closeSignals;
+  // Caught before the application object, so a signal during start-up is kept.
+  const lotrix::platform::CloseSignals closeSignals;
   QApplication app(argc, argv);
   lotrix::installDesignStyle();
+  lotrix::CloseSignalWatch closeWatch(closeSignals);
   if (info) {
-    showInfo(closeSignals);
+    showInfo(closeWatch);
   } else {
-    runMonitor(closeSignals, command.options);
+    runMonitor(closeWatch, command.options);
   }
   return 0;
 }

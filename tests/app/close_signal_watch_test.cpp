@@ -1,0 +1,64 @@
+#include "app/close_signal_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <csignal>
+
+namespace lotrix {
+namespace {
+
+template <class Predicate>
+bool processEventsUntil(Predicate done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+struct Watched {
+  platform::CloseSignals closeSignals;
+  CloseSignalWatch watch{closeSignals};
+};
+
+class CloseSignalWatchTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(CloseSignalWatchTest, TheSignalRunsTheActionFromTheEventLoop) {
+  Watched watched;
+  int runs = 0;
+  watched.watch.onSignal([&] { ++runs; });
+  ASSERT_EQ(std::raise(GetParam()), 0);
+  EXPECT_EQ(runs, 0);  // not from the signal handler itself
+  ASSERT_TRUE(processEventsUntil([&] { return runs > 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_P(CloseSignalWatchTest, ASignalBeforeTheWatchIsKept) {
+  Watched watched;
+  ASSERT_EQ(std::raise(GetParam()), 0);
+  int runs = 0;
+  watched.watch.onSignal([&] { ++runs; });
+  EXPECT_TRUE(processEventsUntil([&] { return runs == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSignalWatchTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+TEST(CloseSignalWatch, AnEmptyActionStopsWatching) {
+  Watched watched;
+  int runs = 0;
+  watched.watch.onSignal([&] { ++runs; });
+  watched.watch.onSignal({});
+  ASSERT_EQ(std::raise(SIGTERM), 0);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(runs, 0);
+}
+
+}  // namespace
+}  // namespace lotrix
