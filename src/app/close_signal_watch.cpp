@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "ui/gui_thread.h"
+
 namespace lotrix {
 
 CloseSignalWatch::CloseSignalWatch(const platform::CloseSignals& closeSignals)
@@ -14,7 +16,9 @@ CloseSignalWatch::~CloseSignalWatch() {
 
 void CloseSignalWatch::onSignal(std::function<void()> action) {
   action_ = std::move(action);
-  if (action_ && signals_.received() > handled_) post();
+  if (!action_ || signals_.received() <= handled_) return;
+  // Queued even here: the action runs from the event loop, never inside this call.
+  QMetaObject::invokeMethod(&receiver_, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void CloseSignalWatch::watch(std::stop_token stop) {
@@ -23,19 +27,15 @@ void CloseSignalWatch::watch(std::stop_token stop) {
     const unsigned now = signals_.waitBeyond(seen, std::chrono::hours(1), stop);
     if (now == seen) continue;
     seen = now;
-    post();
+    if (!posted_.exchange(true)) runOnGui(&receiver_, [this] { deliver(); });
   }
-}
-
-void CloseSignalWatch::post() {
-  if (posted_.exchange(true)) return;
-  QMetaObject::invokeMethod(&receiver_, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void CloseSignalWatch::deliver() {
   posted_.store(false);
-  if (!action_) return;
-  handled_ = signals_.received();
+  const unsigned received = signals_.received();
+  if (!action_ || received <= handled_) return;
+  handled_ = received;
   action_();
 }
 

@@ -5,9 +5,9 @@
 //   out: onSignal's action, run from the event loop, once for signals that
 //        came close together
 //
-// Threads: a watcher thread of its own waits for the signals and posts to
-// the thread that created this object (the application's), where the action
-// runs. Create it after the application object, destroy it before.
+// Threads: a watcher thread of its own waits for the signals and hands them
+// to the GUI thread (runOnGui), where the action runs. Create it on the GUI
+// thread after the application object, destroy it before.
 
 #include <QObject>
 #include <atomic>
@@ -31,7 +31,6 @@ class CloseSignalWatch : NonCopyable {
 
  private:
   void watch(std::stop_token stop);
-  void post();
   void deliver();
 
   const platform::CloseSignals& signals_;
