@@ -64,6 +64,7 @@
 #include "elements/memory.h"
 #include "elements/replace.h"
 #include "elements/str_cat.h"
+#include "protocol/telemetry_field.h"
 
 namespace lotrix {
 
@@ -105,7 +106,7 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
   THIHub perRecordHub_{2};
   THIReplace blankRemover_{{.from = " ", .to = ""}};
   THIDelete markerCutter_{{.position = 0, .count = 3}};
-  THIStrCat suffixAdder_{"END"};
+  THIStrCat suffixAdder_{std::string(kRecordEnd)};
   THIHub endOfSearchHub_{2};
   THIMath lengthSubtractor_{{.operation = THIMath::Subtract, .result = THIMath::Integer}};
   THICopy tailCopier_{{.position = 1}};

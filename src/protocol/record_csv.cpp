@@ -1,20 +1,9 @@
 #include "protocol/record_csv.h"
 
-#include <array>
-
 #include "core/cp1251.h"
+#include "protocol/telemetry_field.h"
 
 namespace lotrix {
-
-namespace {
-
-// The fields of a CSV row, in column order, before the process column.
-constexpr std::array<Field, 7> kColumns = {
-    Field::Thermocouple,     Field::LowerHeaterTemperature, Field::ActiveProfile, Field::Mode,
-    Field::UpperHeaterPower, Field::LowerHeaterPower,       Field::Firmware,
-};
-
-}  // namespace
 
 std::string escapeText(std::string_view cp1251) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -55,14 +44,26 @@ std::string csvField(std::string_view text) {
   return out;
 }
 
+// The columns: the fields of kFieldTable that have a CSV name, in Field
+// order, then the process column.
 std::string csvHeader() {
-  return "thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process\n";
+  std::string header;
+  for (const FieldSpec& spec : kFieldTable) {
+    if (spec.csvName.empty()) continue;
+    header += spec.csvName;
+    header += ',';
+  }
+  header += "process\n";
+  return header;
 }
 
 std::string csvRow(const DecodedRecord& record) {
   std::string row;
-  for (const Field field : kColumns) {
-    if (const std::string* value = record.lastValue(field)) row += csvField(escapeText(*value));
+  for (const FieldSpec& spec : kFieldTable) {
+    if (spec.csvName.empty()) continue;
+    if (const std::string* value = record.lastValue(spec.field)) {
+      row += csvField(escapeText(*value));
+    }
     row += ',';
   }
   switch (record.process) {

@@ -4,9 +4,9 @@
 // control panel, lotrix-decode and the fuzzer run the same network.
 //
 //   doRecord      one normalised record text (blanks removed, ending in
-//                 "END"): runs the nine searches in Field order; each one,
-//                 and everything its values set off, finishes before the
-//                 next starts.
+//                 "END"): runs the nine searches of kFieldTable in Field
+//                 order; each one, and everything its values set off,
+//                 finishes before the next starts.
 //   found(field)  fired once per occurrence of the field's key that its
 //                 terminator follows, with the text strictly between the two
 //                 (possibly empty). Fields without a key, or whose terminator
@@ -17,6 +17,10 @@
 //   connect(edit.in(0), decoder.doRecord);
 //   connect(decoder.found(Field::Thermocouple), edit.out(0));
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 #include "core/hub.h"
 #include "core/points.h"
 #include "elements/block_find.h"
@@ -26,16 +30,11 @@ namespace lotrix {
 
 class TelemetryDecoder : NonCopyable {
   // Elements first: the points below are taken from them.
-  THIHub fieldHub_{10};  // outputs 0..8 start the searches, output 9 stays free
-  THIBlockFind thermocoupleSearch_{{.start = "WT=", .end = "GS"}};
-  THIBlockFind lowerHeaterTemperatureSearch_{{.start = "RL=", .end = "h"}};
-  THIBlockFind activeProfileSearch_{{.start = "WP=", .end = "WT"}};
-  THIBlockFind modeSearch_{{.start = "SR=", .end = "WP"}};
-  THIBlockFind upperHeaterPowerSearch_{{.start = "WK=", .end = "VP"}};
-  THIBlockFind lowerHeaterPowerSearch_{{.start = "SN=", .end = "END"}};
-  THIBlockFind firmwareSearch_{{.start = "VP=", .end = "RL"}};
-  THIBlockFind processOffSearch_{{.start = "hG=", .end = "Sr"}};
-  THIBlockFind processOnSearch_{{.start = "O=", .end = "S"}};
+  // Outputs 0 .. kFieldCount - 1 start the searches; the last one stays free.
+  THIHub fieldHub_{kFieldCount + 1};
+  // One search per row of kFieldTable (marker .. terminator), in Field order.
+  std::array<THIBlockFind, kFieldCount> searches_ =
+      searchesFor(std::make_index_sequence<kFieldCount>());
 
  public:
   TelemetryDecoder();
@@ -45,7 +44,11 @@ class TelemetryDecoder : NonCopyable {
   Event& found(Field field);
 
  private:
-  THIBlockFind& search(Field field);
+  template <std::size_t... I>
+  static std::array<THIBlockFind, kFieldCount> searchesFor(std::index_sequence<I...>) {
+    return {THIBlockFind({.start = std::string(kFieldTable[I].marker),
+                          .end = std::string(kFieldTable[I].terminator)})...};
+  }
 };
 
 }  // namespace lotrix
