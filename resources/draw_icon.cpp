@@ -1,11 +1,14 @@
-// Draws the program icon, a soldering iron with a hot tip, at 16, 32 and 48 px
-// (32-bit ARGB PNG) into the directory given as the first argument.
+// Draws the program icon, a soldering iron with a hot tip, into the directory
+// given as the first argument: icon0_<size>.png at 16, 32, 48 (the window's
+// icon group), 64, 128 and 256 px (32-bit ARGB PNG), and lotrix.svg, the same
+// drawing as a scalable image.
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 #include <cstdio>
 
 namespace {
@@ -84,7 +87,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output dir>\n", argv[0]);
     return 2;
   }
-  for (int size : {16, 32, 48}) {
+  const QString dir = QString::fromLocal8Bit(argv[1]);
+  for (int size : {16, 32, 48, 64, 128, 256}) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -92,11 +96,25 @@ int main(int argc, char** argv) {
     painter.scale(size / 48.0, size / 48.0);
     drawIron(painter, size >= 32);
     painter.end();
-    const QString path = QStringLiteral("%1/icon0_%2.png").arg(QString::fromLocal8Bit(argv[1])).arg(size);
+    const QString path = QStringLiteral("%1/icon0_%2.png").arg(dir).arg(size);
     if (!image.save(path, "PNG")) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       return 1;
     }
   }
+
+  QSvgGenerator svg;
+  svg.setFileName(dir + QStringLiteral("/lotrix.svg"));
+  svg.setSize(QSize(48, 48));
+  svg.setViewBox(QRect(0, 0, 48, 48));
+  svg.setTitle(QStringLiteral("Lotrix Monitor"));
+  svg.setDescription(QStringLiteral("A soldering iron with a hot tip"));
+  QPainter painter;
+  if (!painter.begin(&svg)) {
+    std::fprintf(stderr, "cannot write %s/lotrix.svg\n", qPrintable(dir));
+    return 1;
+  }
+  drawIron(painter, true);
+  painter.end();
   return 0;
 }

@@ -42,6 +42,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
 
     if (name == "--help" || name == "-h") {
       options.help = true;
+    } else if (name == "--version" && !value) {
+      options.version = true;
     } else if (name == "--csv" && !value) {
       options.csv = true;
     } else if (name == "--chunk" || name == "--random-chunks") {
@@ -82,6 +84,8 @@ std::string usage() {
          "  --chunk N              feed the stream in chunks of N bytes (default 100,\n"
          "                         the serial read size); memory stays bounded for any N\n"
          "  --random-chunks SEED   feed it in chunks of 0 to 100 bytes, drawn from SEED\n"
+         "  --help                 show this help and exit\n"
+         "  --version              show the version and exit\n"
          "\n"
          "The output never depends on the chunking. Text is written as UTF-8 (read\n"
          "as Windows-1251). In both forms a backslash is written \\\\, CR, LF and TAB\n"

@@ -19,6 +19,7 @@ struct Options {
   std::uint64_t seed = 0;               // of the random chunk sizes
   std::string file;                     // empty: standard input
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {

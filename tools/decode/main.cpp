@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/version.h"
 #include "decode/decode_options.h"
 #include "decode/decode_run.h"
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(usage().c_str(), stdout);
     return closeOutput(0);
+  }
+  if (options.version) {
+    std::printf("lotrix-decode %.*s\n", static_cast<int>(lotrix::kVersion.size()), lotrix::kVersion.data());
+    return 0;
   }
 
   const char* name = options.file.empty() ? "standard input" : options.file.c_str();

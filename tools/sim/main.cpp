@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/version.h"
 #include "sim/serial_line.h"
 #include "sim/sim_options.h"
 #include "sim/slave_link.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << simUsage();
     return closeOutput(0);
+  }
+  if (options.version) {
+    std::cout << "lotrix-sim " << lotrix::kVersion << '\n';
+    return 0;
   }
 
   int wakeReadFd = -1;

@@ -33,6 +33,8 @@ ParsedOptions parseSimOptions(const std::vector<std::string_view>& args) {
       if (inlineValue) return fail("option " + std::string(arg) + " takes no value");
       if (arg == "--help" || arg == "-h") {
         o.help = true;
+      } else if (arg == "--version") {
+        o.version = true;
       } else if (arg == "--fast") {
         o.fast = true;
       } else if (arg == "--faults") {
@@ -97,6 +99,7 @@ std::string simUsage() {
          "  --faults       line faults: markers split across writes, blanks inside values,\n"
          "                 junk between records, a missing field now and then\n"
          "  --help         show this help and exit\n"
+         "  --version      show the version and exit\n"
          "\n"
          "Ends with status 0 after --count records or on SIGINT or SIGTERM; 1 when the\n"
          "pseudo-terminal, the device or the link cannot be set up, or when the device\n"

@@ -15,6 +15,7 @@ inline constexpr int kMaxRate = 1000;
 
 struct SimOptions {
   bool help = false;
+  bool version = false;
   bool fast = false;                   // no pacing, the run compressed in simulated time
   bool faults = false;                 // inject line faults
   std::uint64_t seed = kDefaultSeed;
