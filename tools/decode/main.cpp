@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::printf("lotrix-decode %.*s\n", static_cast<int>(lotrix::kVersion.size()), lotrix::kVersion.data());
-    return 0;
+    return closeOutput(0);
   }
 
   const char* name = options.file.empty() ? "standard input" : options.file.c_str();

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
   if (options.version) {
     std::cout << "lotrix-sim " << lotrix::kVersion << '\n';
-    return 0;
+    return closeOutput(0);
   }
 
   int wakeReadFd = -1;
