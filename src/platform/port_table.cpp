@@ -51,6 +51,21 @@ std::map<int, std::string> environmentPorts(const std::vector<std::string>& envi
   return ports;
 }
 
+// The numbers of "LOTRIX_COM<N>=" entries with nothing after the "=".
+std::vector<int> emptyEnvironmentEntries(const std::vector<std::string>& environment,
+                                         const std::map<int, std::string>& mapped) {
+  std::vector<int> numbers;
+  for (const std::string& entry : environment) {
+    std::string_view view(entry);
+    if (!view.starts_with(kEnvPrefix) || !view.ends_with('=')) continue;
+    auto number = positiveNumber(view.substr(kEnvPrefix.size(), view.size() - 1 - kEnvPrefix.size()));
+    if (number && !mapped.contains(*number)) numbers.push_back(*number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  return numbers;
+}
+
 }  // namespace
 
 PortTable PortTable::fromSystem() {
@@ -123,6 +138,7 @@ PortTable PortNumbering::table(const std::vector<std::string>& environment) {
   for (const auto& [identity, number] : numbers_) {
     if (!byNumber.contains(number)) table.absent_.push_back(number);
   }
+  table.emptyEntries_ = emptyEnvironmentEntries(environment, mapped);
   std::sort(table.absent_.begin(), table.absent_.end());
   table.absent_.erase(std::unique(table.absent_.begin(), table.absent_.end()), table.absent_.end());
   return table;

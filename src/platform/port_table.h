@@ -53,7 +53,7 @@ class PortTable {
   // A table numbered afresh, as at the start of a run. environment:
   // "KEY=VALUE" strings; sysfsTtyRoot: a directory holding one entry per tty
   // (a missing directory gives no adapters). Malformed LOTRIX_COM entries
-  // (no number, number 0, non-digits, empty path) are ignored; of two
+  // (no number, number 0, non-digits, empty path) map nothing; of two
   // entries for the same number the first one wins.
   PortTable(const std::vector<std::string>& environment, const std::string& sysfsTtyRoot);
 
@@ -63,6 +63,9 @@ class PortTable {
   // Numbers given in this run to an adapter that is not present now.
   const std::vector<int>& absent() const { return absent_; }
   bool isAbsent(int number) const;
+  // Numbers whose LOTRIX_COM<N> entry is there but empty ("LOTRIX_COM7="):
+  // it maps nothing, and an open should say why.
+  const std::vector<int>& emptyEntries() const { return emptyEntries_; }
 
  private:
   friend class PortNumbering;
@@ -70,6 +73,7 @@ class PortTable {
 
   std::vector<PortEntry> entries_;
   std::vector<int> absent_;
+  std::vector<int> emptyEntries_;
 };
 
 // The numbers given in one run of the program.

@@ -5,6 +5,8 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,6 +54,41 @@ std::string systemError(const std::string& port, const std::string& device, int 
   return text;
 }
 
+// Why the node at a mapped path is no serial port, or nothing when it may
+// be one. A pseudo-terminal master (/dev/ptmx, or a legacy /dev/ptyXX) is a
+// terminal, but opening it makes a new pair that nobody writes to.
+std::optional<std::string> notASerialPort(const struct stat& node) {
+  if (S_ISDIR(node.st_mode)) return "a directory";
+  if (S_ISREG(node.st_mode)) return "a regular file";
+  if (S_ISFIFO(node.st_mode)) return "a FIFO";
+  if (S_ISSOCK(node.st_mode)) return "a socket";
+  if (!S_ISCHR(node.st_mode)) return "not a character device";
+  constexpr unsigned kAuxMajor = 5, kPtmxMinor = 2, kLegacyMasterMajor = 2;
+  const unsigned maj = major(node.st_rdev), min = minor(node.st_rdev);
+  if ((maj == kAuxMajor && min == kPtmxMinor) || maj == kLegacyMasterMajor) {
+    return "the master side of a pseudo-terminal; map its slave, /dev/pts/N";
+  }
+  return std::nullopt;
+}
+
+// "LOTRIX_COM7", or "LOTRIX_COM7 and LOTRIX_COM9": the empty entries.
+std::string emptyEntryNames(const std::vector<int>& numbers) {
+  std::string names;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) names += i + 1 == numbers.size() ? " and " : ", ";
+    names += "LOTRIX_COM" + std::to_string(numbers[i]);
+  }
+  return names;
+}
+
+// A failure of a port that is not in the table, told with the empty
+// entries that may be the cause.
+OpenResult unmapped(std::string reason, const PortTable& table) {
+  const std::vector<int>& empty = table.emptyEntries();
+  if (!empty.empty()) reason += "; " + emptyEntryNames(empty) + (empty.size() > 1 ? " are" : " is") + " set but empty";
+  return failure(std::move(reason));
+}
+
 // tcsetattr succeeds when any part of the settings took effect; a speed the
 // driver cannot do is the failure that matters. The character format is taken
 // as given: a pseudo-terminal, for one, always reports 8 bits without parity.
@@ -72,7 +109,12 @@ OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view mod
   closeLocked();
 
   auto number = comNumberFromPath(windowsPath);
-  if (!number) return failure(std::string(windowsPath) + ": not a valid COM port (numbers start at 1)");
+  if (!number) {
+    // Named as the user knows ports, without the "\\.\" device prefix.
+    std::string_view name = windowsPath;
+    if (name.starts_with("\\\\.\\")) name.remove_prefix(4);
+    return unmapped(std::string(name) + ": not a valid COM port (numbers start at 1)", tableSource_());
+  }
   const std::string port = "COM" + std::to_string(*number);
 
   std::string modeError;
@@ -82,13 +124,25 @@ OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view mod
   const PortTable table = tableSource_();
   auto device = table.deviceFor(*number);
   if (!device && table.isAbsent(*number)) return failure(port + ": adapter not present");
+  if (!device && std::binary_search(table.emptyEntries().begin(), table.emptyEntries().end(), *number)) {
+    return failure(port + ": LOTRIX_" + port + " is set but empty (it should name the device file)");
+  }
   if (!device) {
-    return failure(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
-                   " in the environment)");
+    return unmapped(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
+                        " in the environment)",
+                    table);
   }
 
+  // Only a terminal device that is not a pseudo-terminal master is opened:
+  // anything else would open "successfully" and then stay silent.
+  struct stat node {};
+  if (::stat(device->c_str(), &node) != 0) return failure(systemError(port, *device, errno));
+  if (auto reason = notASerialPort(node)) return failure(port + ": " + *device + ": not a serial port (" + *reason + ")");
   UniqueFd fd(::open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) return failure(systemError(port, *device, errno));
+  if (::fstat(fd.get(), &node) != 0) return failure(systemError(port, *device, errno));
+  if (auto reason = notASerialPort(node)) return failure(port + ": " + *device + ": not a serial port (" + *reason + ")");
+  if (!::isatty(fd.get())) return failure(port + ": " + *device + ": not a serial port (not a terminal device)");
   // TIOCEXCL keeps other users out, but not root; the lock keeps out every
   // other open of this port by this program, root or not.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {

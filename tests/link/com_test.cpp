@@ -105,8 +105,8 @@ TEST_F(ComTest, AFailedOpenLeavesThePortClosedPrintsOneLineAndReportsFailure) {
     std::vector<const char*> lineMentions;
   };
   const Case cases[] = {
-      {"", {R"(\\.\Com0)", "not a valid COM port"}},
-      {"COM5", {R"(\\.\Com0)", "not a valid COM port"}},  // no leading digit: port 0
+      {"", {"Com0: not a valid COM port"}},
+      {"COM5", {"Com0: not a valid COM port"}},  // no leading digit: port 0
       {"5", {"COM5", "/dev/lotrix-missing", "No such file or directory"}},
       {"4", {"COM4", "not in the port table"}},
   };

@@ -1,11 +1,14 @@
 #include "platform/serial_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -63,7 +66,7 @@ TEST_F(SerialDeviceTest, FailedOpensLeaveThePortClosedWithAReason) {
     const char* reasonMentions;
   };
   const Case cases[] = {
-      {R"(\\.\Com0)", kMode, R"(\\.\Com0)"},
+      {R"(\\.\Com0)", kMode, "Com0: not a valid COM port"},
       {R"(\\.\Com)", kMode, "not a valid COM port"},
       {R"(\\.\Com4)", kMode, "COM4: not in the port table"},
       {R"(\\.\Com5)", kMode, "COM5: /dev/lotrix-missing: No such file or directory"},
@@ -80,6 +83,52 @@ TEST_F(SerialDeviceTest, FailedOpensLeaveThePortClosedWithAReason) {
   }
   EXPECT_EQ(device.read(10).status, ReadStatus::Closed);
   EXPECT_EQ(device.write("S"), 0u);
+}
+
+// Only a terminal device that is not a pseudo-terminal master opens; every
+// other node fails with what it is, and leaves the port closed.
+TEST(SerialDeviceType, OnlyTerminalDevicesOpen) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lotrix-device-type-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "directory");
+  { std::ofstream(dir / "file") << "WK=1WK=2"; }
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  PtyPair pty;
+  std::filesystem::create_symlink("/dev/ptmx", dir / "ptmx-link");
+  struct Case {
+    std::string path;
+    const char* reason;  // nullptr: opens
+  };
+  const Case cases[] = {
+      {(dir / "directory").string(), "not a serial port (a directory)"},
+      {(dir / "file").string(), "not a serial port (a regular file)"},
+      {(dir / "fifo").string(), "not a serial port (a FIFO)"},
+      {"/dev/null", "not a serial port (not a terminal device)"},
+      {"/dev/ptmx", "not a serial port (the master side of a pseudo-terminal"},
+      {(dir / "ptmx-link").string(), "not a serial port (the master side of a pseudo-terminal"},
+      {pty.slavePath(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SerialDevice device([&] { return PortTable({"LOTRIX_COM2=" + c.path}, "/nonexistent/lotrix-sysfs"); });
+    const OpenResult result = device.open("COM2", kMode);
+    EXPECT_EQ(device.isOpen(), c.reason == nullptr) << c.path;
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(result) << c.path << ": " << result.error;
+    } else {
+      EXPECT_EQ(result.error.rfind("COM2: " + c.path + ": " + c.reason, 0), 0u) << result.error;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// "LOTRIX_COM7=" maps nothing, and every open that it may explain says so.
+TEST(SerialDeviceType, AnEmptyEnvironmentEntryIsReportedAsSuch) {
+  SerialDevice device([] { return PortTable({"LOTRIX_COM7="}, "/nonexistent/lotrix-sysfs"); });
+  EXPECT_EQ(device.open("COM7", kMode).error, "COM7: LOTRIX_COM7 is set but empty (it should name the device file)");
+  EXPECT_EQ(device.open(R"(\\.\Com0)", kMode).error,
+            "Com0: not a valid COM port (numbers start at 1); LOTRIX_COM7 is set but empty");
+  SerialDevice two([] { return PortTable({"LOTRIX_COM9=", "LOTRIX_COM7="}, "/nonexistent/lotrix-sysfs"); });
+  EXPECT_NE(two.open("COM4", kMode).error.find("; LOTRIX_COM7 and LOTRIX_COM9 are set but empty"), std::string::npos);
 }
 
 TEST_F(SerialDeviceTest, ReopenReleasesTheFirstDescriptor) {
