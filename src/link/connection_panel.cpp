@@ -18,7 +18,8 @@ void TClassChildGroupBox_2508630::GuiHandOver::handOver(TData& data) {
       Qt::QueuedConnection);
 }
 
-TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices)
+TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices,
+                                                         platform::DeviceListing listing)
     : TClassMultiBase(edit),
       groupBox_(parent, {.left = 10, .top = 60, .width = 362, .height = 80,
                          .caption = "Подключение"_cp,
@@ -43,12 +44,20 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                                            .highlightColor = rgbColor(255, 255, 255)}),
       connectionSwitch_({.off = TData("Подключить"_cp),
                          .on = TData("Отключить"_cp)}),
-      deviceEnumerator_(std::move(devices)),
-      portExtractor_({.start = "USB Serial Port (COM", .end = ")", .markers = THIBlockFind::Excluded}),
+      deviceEnumerator_(devices),
+      portExtractor_({.start = std::string(THiDeviceInfo::kAdapterNameStart),
+                      .end = std::string(THiDeviceInfo::kAdapterNameEnd),
+                      .markers = THIBlockFind::Excluded}),
+      hotPlug_(std::move(devices), std::move(listing)),
       failureHandOver_(groupBox_.widget()) {
-  // Discovery.
-  connect(edit.in(kDiscoveryIn), deviceEnumerator_.doEnum);
+  // Discovery; afterwards adapters plugged in later are proposed the same way.
+  connect(edit.in(kDiscoveryIn), discoveryHub_.doEvent);
+  connect(discoveryHub_.out(0), deviceEnumerator_.doEnum);
+  connect(discoveryHub_.out(1), hotPlug_.doStart);
   connect(deviceEnumerator_.onDevice, namePicker_.doData);
+  connect(hotPlug_.onDevice, namePicker_.doData);
+  connect(hotPlug_.dataHeld, connectionSwitch_.getState);
+  connect(hotPlug_.dataField, portField_.getText);
   connect(namePicker_.out(0), portExtractor_.doSearch);  // a class new to the pass
   connect(namePicker_.out(1), portExtractor_.doSearch);  // the device name
   connect(portExtractor_.onSearch, portField_.doText);

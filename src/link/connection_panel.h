@@ -24,6 +24,10 @@
 //                            into Disconnected, before the port field is
 //                            enabled again.
 //
+// Beyond discovery at start-up, an adapter plugged in later is proposed in
+// the port field while the panel is Disconnected and the field is empty or
+// still holds a proposal for a device that has gone (hot_plug_proposal.h).
+//
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, out(0). Entering
 // Disconnected: lamp off, out(1), caption "Подключить", field enabled. All
@@ -37,6 +41,7 @@
 #include "elements/mt_multi_data.h"
 #include "elements/switch.h"
 #include "link/device_info.h"
+#include "link/hot_plug_proposal.h"
 #include "platform/device_enumeration.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"
@@ -52,8 +57,11 @@ namespace lotrix {
 class TClassChildGroupBox_2508630 : public TClassMultiBase {
  public:
   // `parent`: the control panel frame, whose client area holds the box.
+  // `devices` for discovery and the hot-plug proposal, `listing` for the
+  // proposal's look once a second.
   explicit TClassChildGroupBox_2508630(QWidget* parent,
-                                       platform::DeviceSource devices = platform::systemDeviceSource());
+                                       platform::DeviceSource devices = platform::systemDeviceSource(),
+                                       platform::DeviceListing listing = platform::systemDeviceListing());
 
   // The points of the table above.
   static constexpr std::size_t kDiscoveryIn = 0;
@@ -76,6 +84,7 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIComboBox& portField() noexcept { return portField_; }
   THIButton& connectButton() noexcept { return connectButton_; }
   THILED& connectionLamp() noexcept { return connectionLamp_; }
+  HotPlugProposal& hotPlugProposal() noexcept { return hotPlug_; }
 
  private:
   // Hands an event over to the GUI thread: doEvent may be called on any
@@ -105,9 +114,11 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIHub disconnectedHub_{3};
   THIDoData enableField_{TData(1)};
   THIDoData disableField_{TData(0)};
+  THIHub discoveryHub_{2};
   THiDeviceInfo deviceEnumerator_;
   THIMT_MultiData namePicker_{2};
   THIBlockFind portExtractor_;
+  HotPlugProposal hotPlug_;
   GuiHandOver failureHandOver_;
 };
 

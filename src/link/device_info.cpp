@@ -34,14 +34,16 @@ std::string THiDeviceInfo::classDescription(const platform::DeviceRecord& device
 }
 
 void THiDeviceInfo::enumerate(TData&) {
-  const std::optional<platform::DeviceList> devices = devices_();
-  if (!devices) return;
+  if (const std::optional<platform::DeviceList> devices = devices_()) pass(*devices, onDevice);
+}
+
+void THiDeviceInfo::pass(const platform::DeviceList& devices, const Event& onEntry) {
   std::set<std::string> classesMet;
-  for (const platform::DeviceRecord& device : *devices) {
+  for (const platform::DeviceRecord& device : devices) {
     TData entry;
     if (auto [it, isNew] = classesMet.insert(classDescription(device)); isNew) entry = TData(*it);
     entry.append(TData(deviceName(device)));
-    onDevice.fire(entry);
+    onEntry.fire(entry);
   }
 }
 

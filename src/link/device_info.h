@@ -21,6 +21,8 @@
 //
 //   THiDeviceInfo deviceEnumerator;  // the system's port table
 
+#include <string_view>
+
 #include "core/points.h"
 #include "platform/device_enumeration.h"
 
@@ -32,12 +34,19 @@ class THiDeviceInfo : NonCopyable {
   // Throws std::invalid_argument for an empty source.
   explicit THiDeviceInfo(platform::DeviceSource devices);
 
+  // How a name gives an adapter's port text: the text between these two.
+  static constexpr std::string_view kAdapterNameStart = "USB Serial Port (COM";
+  static constexpr std::string_view kAdapterNameEnd = ")";
+
   Input doEnum = input<&THiDeviceInfo::enumerate>(this);
   Event onDevice;
 
   // The texts a device contributes, with the fallbacks applied.
   static std::string deviceName(const platform::DeviceRecord& device);
   static std::string classDescription(const platform::DeviceRecord& device);
+
+  // Fires `onEntry` once per device of `devices`, with the entries of a pass.
+  static void pass(const platform::DeviceList& devices, const Event& onEntry);
 
  private:
   void enumerate(TData& data);

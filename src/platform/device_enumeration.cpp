@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/usb_serial_adapters.h"
+
 namespace lotrix::platform {
 
 namespace {
@@ -30,6 +32,10 @@ DeviceList enumeratePresentDevices(const PortTable& table) {
 
 DeviceSource systemDeviceSource() {
   return []() -> std::optional<DeviceList> { return enumeratePresentDevices(PortTable::fromSystem()); };
+}
+
+DeviceListing systemDeviceListing() {
+  return [] { return listTtyClass(kSysfsTtyClass); };
 }
 
 }  // namespace lotrix::platform

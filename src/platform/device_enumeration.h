@@ -45,4 +45,12 @@ DeviceList enumeratePresentDevices(const PortTable& table);
 // Enumerates PortTable::fromSystem() at each call.
 DeviceSource systemDeviceSource();
 
+// A cheap look at the devices that changes whenever one comes or goes: the
+// names in the tty class directory. Watching for new devices compares two
+// listings and builds the device set only when they differ.
+using DeviceListing = std::function<std::vector<std::string>()>;
+
+// Lists /sys/class/tty at each call.
+DeviceListing systemDeviceListing();
+
 }  // namespace lotrix::platform

@@ -88,7 +88,7 @@ bool PortTable::isAbsent(int number) const { return std::binary_search(absent_.b
 PortNumbering::PortNumbering(std::string sysfsTtyRoot) : sysfsTtyRoot_(std::move(sysfsTtyRoot)) {}
 
 PortNumbering& PortNumbering::system() {
-  static PortNumbering numbering("/sys/class/tty");
+  static PortNumbering numbering(kSysfsTtyClass);
   return numbering;
 }
 

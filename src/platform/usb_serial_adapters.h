@@ -22,6 +22,9 @@
 
 namespace lotrix::platform {
 
+// The system's tty class directory.
+inline constexpr const char* kSysfsTtyClass = "/sys/class/tty";
+
 struct UsbSerialAdapter {
   std::string name;      // "ttyUSB0"
   std::string identity;  // see above

@@ -1,6 +1,7 @@
 #pragma once
 // The connection panel in its wrapper, on a shown window, fed by a device
-// list the test sets. Every firing of its two outputs is logged with what the
+// list the test sets (and a listing that the test changes when it plugs or
+// unplugs a device). Every firing of its two outputs is logged with what the
 // controls showed at that moment.
 
 #include <QComboBox>
@@ -36,7 +37,16 @@ class ConnectionPanelTest : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     firings.clear();
-    panel = std::make_unique<THIMultiElement<ConnectionPanel>>(host.get(), [this] { return devices; });
+    panel = std::make_unique<THIMultiElement<ConnectionPanel>>(
+        host.get(),
+        [this] {
+          ++deviceSets;
+          return devices;
+        },
+        [this] {
+          ++listings;
+          return listing;
+        });
     connectProbe.log = disconnectProbe.log = &firings;
     connectProbe.panel = disconnectProbe.panel = panel.get();
     connectProbe.output = 0;
@@ -87,6 +97,9 @@ class ConnectionPanelTest : public WidgetTest {
   };
 
   std::optional<platform::DeviceList> devices = platform::DeviceList{};
+  std::vector<std::string> listing;  // what the hot-plug look lists
+  int deviceSets = 0;                // device sets built
+  int listings = 0;                  // listings made
   std::unique_ptr<THIMultiElement<ConnectionPanel>> panel;
   Probe connectProbe;
   Probe disconnectProbe;
