@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "controller_stream.h"
 #include "core/delivery.h"
 #include "core/multi.h"
 #include "core/points.h"
@@ -15,20 +16,7 @@
 namespace {
 
 using namespace lotrix;
-
-// Records as the controller sends them during a run: varying values, and
-// every fourth an idle record without "O=".
-std::string controllerStream(std::size_t bytes) {
-  std::string s;
-  for (int n = 0; s.size() < bytes; ++n) {
-    s += "WK=" + std::to_string(n * 7 % 101) + "VP=1.2RL=" + std::to_string(100 + n % 150) +
-         "hG=0SrSR=" + std::to_string(n % 3) + "WP=" + std::to_string(1 + n % 4) +
-         "WT=" + std::to_string(20 + n * 3 % 230) + "GS";
-    if (n % 4 != 3) s += "O=1";
-    s += "SN=" + std::to_string(n * 11 % 61);
-  }
-  return s;
-}
+using bench::controllerStream;
 
 class Sink : NonCopyable {
  public:

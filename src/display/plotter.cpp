@@ -81,11 +81,9 @@ void THIPlotter::invalidate() {
     if (window_) window_->update();
     return;
   }
-  // One queued repaint at a time: appends that come before it has run are
+  // One waiting repaint at a time: appends that come before it has run are
   // drawn by it, since the paint reads the samples when it happens.
-  if (repaintPending_.exchange(true)) return;
-  runOnGui(windowForThreads_, [this] {
-    repaintPending_.store(false);
+  runOnGui(windowForThreads_, GuiState::repaint, [this] {
     if (window_) window_->update();
   });
 }

@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +49,7 @@ class THIPlotter : NonCopyable {
   const std::string& hint() const noexcept { return hint_; }
 
   // Asks for a repaint of the whole graph; safe from any thread. Requests
-  // from other threads made while one is still queued join that one.
+  // from other threads made while one is still waiting join that one.
   void invalidate();
 
   // The x past which, after the first such sample, no sample of a line can
@@ -75,7 +74,6 @@ class THIPlotter : NonCopyable {
   Window* windowForThreads_ = nullptr;
   std::vector<THIPlotLines*> lines_;
   QImage surface_;
-  std::atomic<bool> repaintPending_{false};
 };
 
 }  // namespace lotrix

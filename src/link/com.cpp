@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/hand_over_batch.h"
+
 namespace lotrix {
 
 namespace {
@@ -72,6 +74,8 @@ void THICOM::read(TData& data) {
   }
 
   platform::ReadResult result = device_.read(n);
+  // What the chunk changes in the window goes to the GUI thread in one piece.
+  const HandOverBatch batch;
   switch (result.status) {
     case platform::ReadStatus::Closed:
       return;

@@ -19,7 +19,9 @@
 //                Fires nothing when the port is closed or is closed during
 //                the read. A hang-up (adapter unplugged) fires onRead with
 //                an empty string and, once per open, prints one line on
-//                stderr and fires onFailure.
+//                stderr and fires onFailure. The GUI-thread hand-overs
+//                that the events of one read cause go as one batch
+//                (core/hand_over_batch.h).
 //   doWrite      sends the value's text byte for byte and fires onWrite
 //                with the count written (0 on failure). Nothing when closed.
 //

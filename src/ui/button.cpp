@@ -34,12 +34,16 @@ QPushButton* THIButton::widget() const noexcept { return button_.data(); }
 
 void THIButton::setCaption(TData& data) {
   QPushButton* button = button_.data();
-  runOnGui(button, [button, text = toQString(data.toStr())] { button->setText(text); });
+  runOnGui(button, GuiState::text, [button, text = toQString(data.toStr())] {
+    if (button->text() != text) button->setText(text);
+  });
 }
 
 void THIButton::setEnabled(TData& data) {
   QPushButton* button = button_.data();
-  runOnGui(button, [button, enable = enablesControl(data)] { button->setEnabled(enable); });
+  runOnGui(button, GuiState::enabled, [button, enable = enablesControl(data)] {
+    button->setEnabled(enable);  // no change, no repaint, when it already is
+  });
 }
 
 void THIButton::clicked() {

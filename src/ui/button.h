@@ -9,7 +9,9 @@
 //              copy of the button's data value (nothing when it has none).
 //
 // The inputs may be called on any thread; the change is handed to the GUI
-// thread, calls from one thread keep their order.
+// thread, calls from one thread keep their order, and a change the GUI thread
+// has not made yet gives way to a newer one of the same state. A caption or
+// enabled state the button already has changes nothing and repaints nothing.
 //
 //   THIButton stop(panel.client(), {.left = 10, .top = 352, .width = 363, .height = 50,
 //       .caption = "СТОП"_cp, .font = {.face = "Arial"_cp, .points = 10, .bold = true},

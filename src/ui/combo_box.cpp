@@ -48,7 +48,7 @@ void THIComboBox::keep(std::string text) {
 
 void THIComboBox::setTextInput(TData& data) {
   QComboBox* combo = combo_.data();
-  runOnGui(combo, [combo, text = toQString(data.toStr())] {
+  runOnGui(combo, GuiState::text, [combo, text = toQString(data.toStr())] {
     // setText puts the caret at the end and clears the selection.
     combo->lineEdit()->setText(text);
   });
@@ -56,7 +56,7 @@ void THIComboBox::setTextInput(TData& data) {
 
 void THIComboBox::setEnabledInput(TData& data) {
   QComboBox* combo = combo_.data();
-  runOnGui(combo, [combo, enable = enablesControl(data)] {
+  runOnGui(combo, GuiState::enabled, [combo, enable = enablesControl(data)] {
     if (!enable) combo->hidePopup();
     combo->setEnabled(enable);
   });

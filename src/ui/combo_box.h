@@ -13,7 +13,8 @@
 //              under a lock and updated on every change of the edit text.
 //
 // The inputs may be called on any thread; the change is handed to the GUI
-// thread, calls from one thread keep their order.
+// thread, calls from one thread keep their order, and a change the GUI thread
+// has not made yet gives way to a newer one of the same state.
 //
 //   THIComboBox port(box.client(), {.left = 25, .top = 34, .width = 170, .height = 21,
 //       .font = {.face = "MS Sans Serif"_cp, .points = 8}, .hint = "Порт подключения"_cp});

@@ -2,7 +2,17 @@
 // Hand-over to the GUI thread. Values reach the widget elements on the worker
 // and timer threads; widgets may only be touched on the GUI thread, so those
 // elements pass their widget work through here.
+//
+// Calls from other threads wait in one queue, which one posted event of the
+// GUI thread runs in full; a call finding that event already posted joins it,
+// so the GUI thread wakes once for many calls. Calls made while a
+// HandOverBatch (core/hand_over_batch.h) is open on the calling thread join
+// the queue together when the batch closes.
+//
+// Threads: any thread may call; the work runs on the GUI thread.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class QObject;
@@ -22,7 +32,23 @@ void runOnGui(std::function<void()> work);
 // `context` alive while it calls this function.
 void runOnGui(const QObject* context, std::function<void()> work);
 
+// One state of a widget that a hand-over brings up to date.
+enum class GuiState : std::uint8_t { text, enabled, lit, repaint };
+
+// The same, for work that sets `state` of `context` to the latest value:
+// while it waits, a newer call for the same context and state replaces it,
+// and runs where the newer call stands in the order. A call without a state
+// is never passed that way: what was queued before it runs before it. So a
+// stalled GUI thread (a stuck X server) has at most one call per widget state
+// waiting, however long the stall, and what it shows when it wakes is what it
+// would have shown after running every call.
+void runOnGui(const QObject* context, GuiState state, std::function<void()> work);
+
 // True on the thread of the application object.
 bool onGuiThread();
+
+// The calls from other threads waiting for the GUI thread now, batches not
+// yet closed left out. For diagnostics and tests.
+std::size_t pendingGuiCalls();
 
 }  // namespace lotrix

@@ -24,7 +24,9 @@ class StaticText final : public QLabel {
     setTextInteractionFlags(Qt::NoTextInteraction);
   }
 
+  // The same text again changes nothing and repaints nothing.
   void showText(const QString& text) {
+    if (text == this->text()) return;
     setText(text);
     if (autoSize_) fitToText();
   }
@@ -88,7 +90,7 @@ std::string THILabel::text() const { return label_ ? toCp1251(label_->text()) : 
 
 void THILabel::setTextInput(TData& data) {
   QLabel* label = label_.data();
-  runOnGui(label, [label, text = toQString(data.toStr())] {
+  runOnGui(label, GuiState::text, [label, text = toQString(data.toStr())] {
     static_cast<StaticText*>(label)->showText(text);
   });
 }

@@ -3,7 +3,9 @@
 //
 //   doText   the value's text (TData to-string) becomes the whole text. May be
 //            called on any thread: the change is handed to the GUI thread,
-//            calls from one thread keep their order.
+//            calls from one thread keep their order, and a change the GUI
+//            thread has not made yet gives way to a newer one. The text it
+//            already shows changes nothing and repaints nothing.
 //
 // The text is shown literally (an ampersand is an ampersand), starts at the
 // top edge (no vertical centring), is aligned left or centred, wraps at

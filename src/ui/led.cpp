@@ -13,17 +13,23 @@ namespace {
 
 class Lamp final : public QWidget {
  public:
-  Lamp(QWidget* parent, const std::atomic<bool>& on, const LedSettings& settings)
-      : QWidget(parent), on_(on), shape_(settings.shape) {
+  Lamp(QWidget* parent, const LedSettings& settings) : QWidget(parent), shape_(settings.shape) {
     onColor_ = toQColor(settings.onColor, palette());
     offColor_ = toQColor(settings.offColor, palette());
     highlight_ = toQColor(settings.highlightColor, palette());
   }
 
+  // GUI thread: shows the lamp on or off; repaints only on a change.
+  void showLit(bool on) {
+    if (on == shown_) return;
+    shown_ = on;
+    update();
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const bool on = on_.load();
+    const bool on = shown_;
     const QRect r = rect();
     painter.fillRect(r, on ? onColor_ : offColor_);
     if (shape_ == LedShape::rectangle) return;
@@ -42,7 +48,7 @@ class Lamp final : public QWidget {
   }
 
  private:
-  const std::atomic<bool>& on_;
+  bool shown_ = false;
   const LedShape shape_;
   QColor onColor_;
   QColor offColor_;
@@ -52,7 +58,7 @@ class Lamp final : public QWidget {
 }  // namespace
 
 THILED::THILED(QWidget* parent, const LedSettings& settings)
-    : lamp_(new Lamp(parent, on_, settings)) {
+    : lamp_(new Lamp(parent, settings)) {
   setControlColors(lamp_, 0, QPalette::WindowText, settings.background, QPalette::Window);
   // The lamp paints every pixel itself.
   lamp_->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -65,23 +71,26 @@ THILED::~THILED() { delete lamp_.data(); }
 QWidget* THILED::widget() const noexcept { return lamp_.data(); }
 
 void THILED::turnOn(TData&) {
-  if (!on_.exchange(true)) repaint();
+  if (!on_.exchange(true)) follow();
 }
 
 void THILED::turnOff(TData&) {
-  if (on_.exchange(false)) repaint();
+  if (on_.exchange(false)) follow();
 }
 
 void THILED::toggle(TData&) {
   bool was = on_.load();
   while (!on_.compare_exchange_weak(was, !was)) {
   }
-  repaint();
+  follow();
 }
 
-void THILED::repaint() {
+// The widget shows the state as it is when the GUI thread comes to it, so
+// changes from several threads end where the state ends. The lamp goes with
+// this element: a call that finds it gone is dropped.
+void THILED::follow() {
   QWidget* lamp = lamp_.data();
-  runOnGui(lamp, [lamp] { lamp->update(); });
+  runOnGui(lamp, GuiState::lit, [this, lamp] { static_cast<Lamp*>(lamp)->showLit(on_.load()); });
 }
 
 }  // namespace lotrix

@@ -4,7 +4,10 @@
 //   doOn, doOff, doToggle   change the state. Setting the state the lamp is
 //                           in does nothing (no repaint); a change repaints
 //                           the lamp. Any thread: the state is atomic, the
-//                           repaint is handed to the GUI thread.
+//                           widget follows it on the GUI thread, and a
+//                           change there gives way to a newer one, so off
+//                           and on again before the GUI thread has caught up
+//                           repaint nothing.
 //
 // A square lamp is bevelled: a one-pixel frame, grey along the left and top,
 // white along the right and bottom, filled with the on or off colour, with a
@@ -55,7 +58,7 @@ class THILED : NonCopyable {
   void turnOn(TData&);
   void turnOff(TData&);
   void toggle(TData&);
-  void repaint();
+  void follow();  // hands the state to the widget
 
   std::atomic<bool> on_{false};
   QPointer<QWidget> lamp_;

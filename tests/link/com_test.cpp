@@ -7,7 +7,9 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/hand_over_batch.h"
 #include "link/link_probes.h"
 #include "platform/pty_pair.h"
 #include "support/delivery_on.h"
@@ -237,6 +239,34 @@ TEST_F(ComTest, HangUpGivesEmptyChunksAndIsReportedOncePerConnection) {
   lines = stderrLines([&] { read(100); });
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_EQ(failures.count(), 2u);
+}
+
+// Whether a hand-over batch is open on the thread where an event fires.
+class BatchProbe : NonCopyable {
+ public:
+  Input doSee = input<&BatchProbe::see>(this);
+  std::vector<bool> seen;
+
+ private:
+  void see(TData&) { seen.push_back(HandOverBatch::isOpen()); }
+};
+
+// What the events of one read change in the window goes to the GUI thread in
+// one piece: they fire inside a hand-over batch, closed when the read ends.
+TEST_F(ComTest, TheEventsOfAReadFireInsideAHandOverBatch) {
+  THICOM port{table()};
+  BatchProbe probe;
+  connect(port.onRead, probe.doSee);
+  connect(port.onFailure, probe.doSee);
+  connect(port.dataPort, field.getText);
+  call(port.doAllowOpen);
+  call(port.doOpen);
+  pty3.send("WK=1");
+  call(port.doRead, TData(100));
+  pty3.closeMaster();
+  stderrLines([&] { call(port.doRead, TData(100)); });  // a chunk, then the failure
+  EXPECT_EQ(probe.seen, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(HandOverBatch::isOpen());
 }
 
 TEST_F(ComTest, CloseWakesAReadBlockedOnAnotherThreadWhichDeliversNothing) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/cp1251.h"
+#include "core/hand_over_batch.h"
 #include "elements/probes.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"
@@ -115,6 +116,43 @@ TEST_F(FromAnotherThread, LampTogglesFromTwoThreadsKeepTheCount) {
   EXPECT_TRUE(lamp.isOn());
   paints.count = 0;
   ASSERT_TRUE(processEventsUntil([&] { return paints.count > 0; }));
+}
+
+// What the widgets already show, set again from the worker, repaints
+// nothing; so does a change and its undoing within one batch (STOP disabled
+// and enabled again, the lamp off and on, as a record with "hG=" and "O="
+// does).
+TEST_F(FromAnotherThread, ValuesTheWidgetsAlreadyShowRepaintNothing) {
+  THILabel readout(host.get(), {.width = 176, .height = 35, .text = "215"_cp});
+  THIButton stop(host.get(), {.top = 40, .caption = "STOP"_cp});
+  THILED lamp(host.get(), {.top = 80});
+  THILabel other(host.get(), {.top = 120, .width = 176, .height = 35});
+  call(lamp.doOn);
+  showHost();
+  ASSERT_TRUE(processEventsUntil([&] { return pendingGuiCalls() == 0; }));
+  QCoreApplication::processEvents();
+  testing::PaintCounter readoutPaints(readout.widget()), stopPaints(stop.widget()),
+      lampPaints(lamp.widget()), otherPaints(other.widget());
+
+  std::thread worker([&] {
+    call(readout.doText, TData("215"));
+    call(stop.doCaption, TData("STOP"));
+    call(stop.doEnabled, TData(1));
+    call(lamp.doOn);
+    const HandOverBatch batch;
+    call(stop.doEnabled, TData(0));
+    call(lamp.doOff);
+    call(lamp.doOn);
+    call(stop.doEnabled, TData(1));
+    call(other.doText, TData("changed"));
+  });
+  worker.join();
+  ASSERT_TRUE(processEventsUntil([&] { return otherPaints.count > 0; }));
+  EXPECT_EQ(readoutPaints.count, 0);
+  EXPECT_EQ(stopPaints.count, 0);
+  EXPECT_EQ(lampPaints.count, 0);
+  EXPECT_TRUE(stop.widget()->isEnabled());
+  EXPECT_TRUE(lamp.isOn());
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The temperature graph as the main window builds it (518 x 511, four lines),
+// painted on the offscreen platform: a full paint with 1002 samples on every
+// line, and one new sample on each line followed by the paint it asks for.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "core/cp1251.h"
+#include "core/delivery.h"
+#include "display/plot_lines.h"
+#include "display/plotter.h"
+#include "ui/colors.h"
+#include "ui/style.h"
+
+namespace {
+
+using namespace lotrix;
+
+PlotterSettings graphSettings() {
+  return {.left = 386,
+          .top = 0,
+          .width = 518,
+          .height = 511,
+          .hint = "График температуры"_cp,
+          .background = kColorButtonFace,
+          .gridColor = kColorAppWorkspace,
+          .gridStyle = PlotPen::kDot,
+          .frameColor = rgbColor(255, 0, 0),
+          .labelColor = rgbColor(0, 0, 255),
+          .labelFont = {.face = "MS Sans Serif"_cp, .cellHeight = 8},
+          .gridX = 20,
+          .gridY = 35,
+          .xRange = {.min = 0.0, .max = 1000.0},
+          .yRange = {.min = 0.001, .max = 350.0},
+          .margins = {.left = 30, .right = 25, .top = 10, .bottom = 25}};
+}
+
+// A soldering run's shape: slow rise, plateau, reflow peak, cooling.
+double curve(int line, int n) {
+  const double t = n / 1000.0;
+  return 25.0 + (line + 1) * 60.0 * (1.0 - std::cos(3.0 * t)) + 8.0 * std::sin(n * 0.05 + line);
+}
+
+// The main window's graph with its four lines, on a shown window.
+struct Graph {
+  QWidget window;
+  std::unique_ptr<THIPlotter> graph;
+  std::vector<std::unique_ptr<THIPlotLines>> lines;
+  int samples = 0;
+
+  Graph() {
+    window.resize(904, 511);
+    graph = std::make_unique<THIPlotter>(&window, graphSettings());
+    fresh();
+    window.show();
+    QApplication::processEvents();
+  }
+
+  // New, empty lines in the design's colours (lines cannot be cleared).
+  void fresh() {
+    lines.clear();
+    for (std::uint32_t color : {0x0000FFu, 0xFF0000u, 0xFF00FFu, 0xF0CAA6u}) {
+      lines.push_back(std::make_unique<THIPlotLines>(PlotLinesSettings{.color = color}));
+      graph->attach(*lines.back());
+    }
+    samples = 0;
+  }
+
+  void append() {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      call(lines[i]->doAdd, TData(curve(static_cast<int>(i), samples)));
+    }
+    ++samples;
+  }
+
+  void fill(int n) {
+    while (samples < n) append();
+  }
+};
+
+void BM_PlotPaint(benchmark::State& state) {
+  Graph g;
+  g.fill(1002);
+  QApplication::processEvents();
+  QWidget* widget = g.graph->widget();
+  for (auto _ : state) widget->repaint();
+}
+BENCHMARK(BM_PlotPaint)->Unit(benchmark::kMicrosecond);
+
+// While the graph fills: every 1000 appends it starts again from empty lines
+// (outside the timing), so a line never passes the end of the sample axis.
+void BM_PlotAppend(benchmark::State& state) {
+  Graph g;
+  g.fill(1);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    if (g.samples >= 1001) {
+      state.PauseTiming();
+      g.fresh();
+      g.fill(1);
+      QApplication::processEvents();
+      state.ResumeTiming();
+    }
+    g.append();
+    QApplication::processEvents();  // the paint the appends asked for
+  }
+}
+BENCHMARK(BM_PlotAppend)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  installDesignStyle();
+  Delivery::startUp();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
