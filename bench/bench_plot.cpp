@@ -11,35 +11,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/cp1251.h"
 #include "core/delivery.h"
+#include "display/graph_fixture.h"
 #include "display/plot_lines.h"
 #include "display/plotter.h"
-#include "ui/colors.h"
 #include "ui/style.h"
 
 namespace {
 
 using namespace lotrix;
-
-PlotterSettings graphSettings() {
-  return {.left = 386,
-          .top = 0,
-          .width = 518,
-          .height = 511,
-          .hint = "График температуры"_cp,
-          .background = kColorButtonFace,
-          .gridColor = kColorAppWorkspace,
-          .gridStyle = PlotPen::kDot,
-          .frameColor = rgbColor(255, 0, 0),
-          .labelColor = rgbColor(0, 0, 255),
-          .labelFont = {.face = "MS Sans Serif"_cp, .cellHeight = 8},
-          .gridX = 20,
-          .gridY = 35,
-          .xRange = {.min = 0.0, .max = 1000.0},
-          .yRange = {.min = 0.001, .max = 350.0},
-          .margins = {.left = 30, .right = 25, .top = 10, .bottom = 25}};
-}
+using testing::graphSettings;  // the main window's graph
 
 // A soldering run's shape: slow rise, plateau, reflow peak, cooling.
 double curve(int line, int n) {
