@@ -3,10 +3,11 @@
 // points of its own; its members are its elements in creation order, so they
 // are released in the reverse order.
 
+#include <cstddef>
+
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "display/control_panel.h"
 #include "display/plot_lines.h"
 #include "display/plotter.h"
@@ -28,12 +29,11 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   ~TClassMainForm_2497AB0();
 
   // No points of its own.
-  static constexpr std::size_t kInputCount = 0;
-  static constexpr std::size_t kOutputCount = 0;
-  static constexpr std::size_t kDataCount = 0;
-  static_assert(namesEveryPort(kInputCount));
-  static_assert(namesEveryPort(kOutputCount));
-  static_assert(namesEveryPort(kDataCount));
+  enum Inputs : std::size_t { kInputCount };
+  enum Outputs : std::size_t { kOutputCount };
+  enum DataPoints : std::size_t { kDataCount };
+  static_assert(kInputCount == 0 && kOutputCount == 0 && kDataCount == 0,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

@@ -30,10 +30,11 @@
 // lamp and enables the button, a "hG=" field disables the button and darkens
 // the lamp.
 
+#include <cstddef>
+
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "display/firmware_panel.h"
 #include "link/connection_panel.h"
 #include "display/mode_panel.h"
@@ -60,26 +61,15 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   // The frame, for the main window to align to its left edge.
   QWidget* widget() const noexcept { return frame.widget(); }
 
-  // The points of the table above.
-  static constexpr std::size_t kRecordIn = 0;
-  static constexpr std::size_t kDiscoveryIn = 1;
-  static constexpr std::size_t kPortFailedIn = 2;
-  static constexpr std::size_t kInputCount = 3;
-  static constexpr std::size_t kThermocoupleOut = 0;
-  static constexpr std::size_t kLowerHeaterTemperatureOut = 1;
-  static constexpr std::size_t kConnectOut = 2;
-  static constexpr std::size_t kDisconnectOut = 3;
-  static constexpr std::size_t kStopOut = 4;
-  static constexpr std::size_t kUpperHeaterPowerOut = 5;
-  static constexpr std::size_t kLowerHeaterPowerOut = 6;
-  static constexpr std::size_t kOutputCount = 7;
-  static constexpr std::size_t kPortTextData = 0;
-  static constexpr std::size_t kDataCount = 1;
-  static_assert(namesEveryPort(kInputCount, kRecordIn, kDiscoveryIn, kPortFailedIn));
-  static_assert(namesEveryPort(kOutputCount, kThermocoupleOut, kLowerHeaterTemperatureOut,
-                               kConnectOut, kDisconnectOut, kStopOut, kUpperHeaterPowerOut,
-                               kLowerHeaterPowerOut));
-  static_assert(namesEveryPort(kDataCount, kPortTextData));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kInputCount };
+  enum Outputs : std::size_t {
+    kThermocoupleOut, kLowerHeaterTemperatureOut, kConnectOut, kDisconnectOut, kStopOut,
+    kUpperHeaterPowerOut, kLowerHeaterPowerOut, kOutputCount
+  };
+  enum DataPoints : std::size_t { kPortTextData, kDataCount };
+  static_assert(kInputCount == 3 && kOutputCount == 7 && kDataCount == 1,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

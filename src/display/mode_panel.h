@@ -4,8 +4,9 @@
 //
 //   in(0)  kModeIn  the mode text: the readout shows it.
 
+#include <cstddef>
+
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -18,14 +19,12 @@ class TClassChildGroupBox_2508580 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_2508580(QWidget* parent);
 
-  // The points of the table above.
-  static constexpr std::size_t kModeIn = 0;
-  static constexpr std::size_t kInputCount = 1;
-  static constexpr std::size_t kOutputCount = 0;
-  static constexpr std::size_t kDataCount = 0;
-  static_assert(namesEveryPort(kInputCount, kModeIn));
-  static_assert(namesEveryPort(kOutputCount));
-  static_assert(namesEveryPort(kDataCount));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kModeIn, kInputCount };
+  enum Outputs : std::size_t { kOutputCount };
+  enum DataPoints : std::size_t { kDataCount };
+  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

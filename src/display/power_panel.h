@@ -12,9 +12,10 @@
 //
 // Each effect of an input gets its own copy of the value.
 
+#include <cstddef>
+
 #include "core/hub.h"
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -27,17 +28,12 @@ class TClassChildGroupBox_2508FD0 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_2508FD0(QWidget* parent);
 
-  // The points of the table above.
-  static constexpr std::size_t kUpperHeaterIn = 0;
-  static constexpr std::size_t kLowerHeaterIn = 1;
-  static constexpr std::size_t kInputCount = 2;
-  static constexpr std::size_t kUpperHeaterOut = 0;
-  static constexpr std::size_t kLowerHeaterOut = 1;
-  static constexpr std::size_t kOutputCount = 2;
-  static constexpr std::size_t kDataCount = 0;
-  static_assert(namesEveryPort(kInputCount, kUpperHeaterIn, kLowerHeaterIn));
-  static_assert(namesEveryPort(kOutputCount, kUpperHeaterOut, kLowerHeaterOut));
-  static_assert(namesEveryPort(kDataCount));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kUpperHeaterIn, kLowerHeaterIn, kInputCount };
+  enum Outputs : std::size_t { kUpperHeaterOut, kLowerHeaterOut, kOutputCount };
+  enum DataPoints : std::size_t { kDataCount };
+  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

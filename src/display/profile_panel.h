@@ -5,8 +5,9 @@
 //
 //   in(0)  kProfileIn  the profile text: the readout shows it.
 
+#include <cstddef>
+
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -19,14 +20,12 @@ class TClassChildGroupBox_25084D0 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildGroupBox_25084D0(QWidget* parent);
 
-  // The points of the table above.
-  static constexpr std::size_t kProfileIn = 0;
-  static constexpr std::size_t kInputCount = 1;
-  static constexpr std::size_t kOutputCount = 0;
-  static constexpr std::size_t kDataCount = 0;
-  static_assert(namesEveryPort(kInputCount, kProfileIn));
-  static_assert(namesEveryPort(kOutputCount));
-  static_assert(namesEveryPort(kDataCount));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kProfileIn, kInputCount };
+  enum Outputs : std::size_t { kOutputCount };
+  enum DataPoints : std::size_t { kDataCount };
+  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

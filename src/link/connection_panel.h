@@ -33,10 +33,11 @@
 // Disconnected: lamp off, out(1), caption "Подключить", field enabled. All
 // transitions run on the GUI thread.
 
+#include <cstddef>
+
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "elements/block_find.h"
 #include "elements/mt_multi_data.h"
 #include "elements/switch.h"
@@ -63,18 +64,12 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
                                        platform::DeviceSource devices = platform::systemDeviceSource(),
                                        platform::DeviceListing listing = platform::systemDeviceListing());
 
-  // The points of the table above.
-  static constexpr std::size_t kDiscoveryIn = 0;
-  static constexpr std::size_t kPortFailedIn = 1;
-  static constexpr std::size_t kInputCount = 2;
-  static constexpr std::size_t kConnectOut = 0;
-  static constexpr std::size_t kDisconnectOut = 1;
-  static constexpr std::size_t kOutputCount = 2;
-  static constexpr std::size_t kPortTextData = 0;
-  static constexpr std::size_t kDataCount = 1;
-  static_assert(namesEveryPort(kInputCount, kDiscoveryIn, kPortFailedIn));
-  static_assert(namesEveryPort(kOutputCount, kConnectOut, kDisconnectOut));
-  static_assert(namesEveryPort(kDataCount, kPortTextData));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kInputCount };
+  enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kOutputCount };
+  enum DataPoints : std::size_t { kPortTextData, kDataCount };
+  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 1,
+                "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

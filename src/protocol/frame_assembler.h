@@ -54,7 +54,6 @@
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
-#include "core/port_names.h"
 #include "elements/block_find.h"
 #include "elements/copy.h"
 #include "elements/delete.h"
@@ -74,17 +73,12 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
 
   TClassMultiElementEx_2509340();
 
-  // The points of the table above.
-  static constexpr std::size_t kChunkIn = 0;
-  static constexpr std::size_t kResetIn = 1;
-  static constexpr std::size_t kInputCount = 2;
-  static constexpr std::size_t kRecordOut = 0;
-  static constexpr std::size_t kProcessedOut = 1;
-  static constexpr std::size_t kOutputCount = 2;
-  static constexpr std::size_t kDataCount = 0;
-  static_assert(namesEveryPort(kInputCount, kChunkIn, kResetIn));
-  static_assert(namesEveryPort(kOutputCount, kRecordOut, kProcessedOut));
-  static_assert(namesEveryPort(kDataCount));
+  // The points of the table above, in its order; each count closes its list.
+  enum Inputs : std::size_t { kChunkIn, kResetIn, kInputCount };
+  enum Outputs : std::size_t { kRecordOut, kProcessedOut, kOutputCount };
+  enum DataPoints : std::size_t { kDataCount };
+  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0,
+                "the shape of the design table");
 
   THIEditMultiEx edit{kInputCount, kOutputCount, kDataCount};
 

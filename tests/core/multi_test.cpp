@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/hub.h"
-#include "core/port_names.h"
 #include "support/delivery_on.h"
 
 namespace lotrix {
@@ -64,17 +63,6 @@ class TClassProbe : public TClassMultiBase {
 };
 
 using Containers = testing::DeliveryOn;
-
-// A container's port names must number each point of a kind exactly once.
-constexpr std::size_t k0 = 0, k1 = 1, k2 = 2, k3 = 3;
-static_assert(namesEveryPort(0));
-static_assert(namesEveryPort(3, k0, k1, k2));
-static_assert(namesEveryPort(3, k2, k0, k1));   // the order of the names is free
-static_assert(!namesEveryPort(0, k0));          // a name past the count
-static_assert(!namesEveryPort(3, k0, k1));      // a point without a name
-static_assert(!namesEveryPort(3, k0, k1, k1));  // a number given twice
-static_assert(!namesEveryPort(3, k0, k1, k3));  // a gap
-static_assert(!namesEveryPort(2, k0, k1, k2));  // a count that is too small
 
 TEST_F(Containers, WrapperMapsInputsOutputsAndDataPointsByNumber) {
   THIMultiElement<TClassProbe<THIEditMulti>> wrapper;
