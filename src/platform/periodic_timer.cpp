@@ -29,12 +29,12 @@ bool PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()
   shared_ = shared;
   thread_ = std::thread([shared = std::move(shared)] {
     auto deadline = Clock::now() + shared->period;
-    std::unique_lock lock(shared->mutex);
+    std::unique_lock sharedLock(shared->mutex);
     while (true) {
-      if (shared->wake.wait_until(lock, deadline, [&] { return shared->stop; })) return;
-      lock.unlock();
+      if (shared->wake.wait_until(sharedLock, deadline, [&] { return shared->stop; })) return;
+      sharedLock.unlock();
       shared->callback();
-      lock.lock();
+      sharedLock.lock();
       if (shared->stop) return;
       deadline += shared->period;
       const auto now = Clock::now();

@@ -46,8 +46,8 @@ TEST_P(CloseSignalWatchTest, ASignalBeforeTheWatchIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CloseSignalWatchTest, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const auto& test) {
+                           return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 TEST(CloseSignalWatch, AnEmptyActionStopsWatching) {

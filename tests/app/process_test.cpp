@@ -57,8 +57,8 @@ TEST_P(EndedBySignal, TheWindowClosesAndTheProgramExitsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const auto& test) {
+                           return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 // --help, --version and a bad option print, and exit, without a display.

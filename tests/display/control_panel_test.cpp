@@ -37,6 +37,7 @@ class ControlPanel : public testing::DeliveryOn {
   THIMultiElement<Panel> panel{
       &window, [] {
         return platform::DeviceList{{.friendlyName = "USB Serial Port (COM7)",
+                                     .description = {},
                                      .classDescription = "Ports (COM & LPT)"}};
       }};
   Log log;

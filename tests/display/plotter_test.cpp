@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Values, GraphRows,
                                            RowCase{0.002, std::nullopt},   // rounds to H - 25
                                            RowCase{-50.0, std::nullopt},   // below
                                            RowCase{400.0, std::nullopt}),  // above
-                         [](const ::testing::TestParamInfo<RowCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<RowCase>& test) {
+                           return "Case" + std::to_string(test.index);
                          });
 
 TEST_F(Graph, AValueAboveTheRangeIsCutAtTheTopEdge) {
@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GraphLabels,
                                            LabelCase{256, 455, true, false},  // 12
                                            LabelCase{255, 455, false, false},
                                            LabelCase{150, 200, false, false}),
-                         [](const ::testing::TestParamInfo<LabelCase>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<LabelCase>& test) {
+                           return std::to_string(test.param.width) + "x" +
+                                  std::to_string(test.param.height);
                          });
 
 TEST_F(Graph, TinyWindowsStillRender) {

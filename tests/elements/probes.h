@@ -26,7 +26,7 @@ class Sink : NonCopyable {
 
 class Answer : NonCopyable {
  public:
-  explicit Answer(TData value) : value(std::move(value)) {}
+  explicit Answer(TData answerValue) : value(std::move(answerValue)) {}
   DataSource getValue = source<&Answer::answer>(this);
   TData value;
 

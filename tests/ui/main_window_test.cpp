@@ -143,7 +143,7 @@ TEST_P(UserClose, AsksTheCloseQueryWhichCanRefuse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, UserClose, ::testing::Values(kByWindowSystem, kAsUser),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindow, AProgramCloseSkipsTheCloseQuery) {
   THIMainForm form(windowSettings());
