@@ -3,6 +3,10 @@
 #   scripts/run.sh             simulator on a pseudo-terminal, offered as COM1
 #   scripts/run.sh --hardware  no simulator: the USB serial adapters found
 #                              (ttyUSB*, ttyACM*) are COM1, COM2, ...
+# Without a display it starts Xvfb and says which display it is and how to
+# look at it. SIGINT and SIGTERM are passed on to the monitor and the
+# simulator; the script returns once everything it started has ended.
+# LOTRIX_BUILD=DIR runs the programs of that build folder and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,36 +17,91 @@ case "${1:-}" in
   *) echo "usage: $0 [--hardware]" >&2; exit 2 ;;
 esac
 
-scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target lotrix lotrix-sim
+build=${LOTRIX_BUILD:-}
+if [ -z "$build" ]; then
+  scripts/install-deps.sh
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target lotrix lotrix-sim
+  build=build/default
+fi
 
-build=build/default
-sim_pid=""
+monitor_pid="" sim_pid="" xvfb_pid="" scratch=""
+
+# Ends one process: SIGTERM (unless "signalled" says it has had a signal),
+# up to 5 s for it to go, then SIGKILL.
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  [ "${2:-}" = signalled ] || kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
 cleanup() {
-  if [ -n "$sim_pid" ]; then kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; fi
+  trap - INT TERM
+  stop "$monitor_pid" "${1:-}"
+  stop "$sim_pid" "${1:-}"
+  stop "$xvfb_pid"
+  [ -z "$scratch" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
 
+# A signal to the script is passed on: the monitor closes its window and the
+# simulator ends its run, each with status 0.
+on_signal() {
+  local sig=$1
+  trap - INT TERM
+  for pid in "$monitor_pid" "$sim_pid"; do
+    [ -z "$pid" ] || kill -"$sig" "$pid" 2>/dev/null || true
+  done
+  cleanup signalled
+  trap - EXIT
+  [ "$sig" = INT ] && exit 130
+  exit 143
+}
+trap 'on_signal INT' INT
+trap 'on_signal TERM' TERM
+
+scratch=$(mktemp -d)
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # Xvfb picks a free display number and writes it to the pipe.
+  mkfifo "$scratch/displayfd"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  display=""
+  read -r -t 10 display <"$scratch/displayfd" || true
+  if [ -z "$display" ]; then echo "Xvfb did not start" >&2; exit 1; fi
+  export DISPLAY=":$display"
+  unset WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=xcb
+  echo "No display found: started Xvfb on $DISPLAY (no window will appear here). To see it:"
+  echo "  screenshot:  xwd -display $DISPLAY -root -silent | convert xwd:- lotrix.png  (x11-apps, imagemagick)"
+  echo "  live view:   x11vnc -display $DISPLAY -localhost, then a VNC viewer on localhost"
+fi
+
 if [ "$use_sim" -eq 1 ]; then
-  sim_out=$(mktemp)
-  "$build/tools/sim/lotrix-sim" >"$sim_out" &
+  "$build/tools/sim/lotrix-sim" >"$scratch/sim.out" &
   sim_pid=$!
   slave=""
   for _ in $(seq 100); do
-    slave=$(head -n 1 "$sim_out")
+    slave=$(head -n 1 "$scratch/sim.out")
     [ -n "$slave" ] && break
     sleep 0.05
   done
-  rm -f "$sim_out"
   if [ -z "$slave" ]; then echo "the simulator did not start" >&2; exit 1; fi
   export LOTRIX_COM1="$slave"
   echo "Simulator on $slave, offered as COM1: press \"Подключить\" to connect."
 fi
 
-launcher=()
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running under Xvfb (nothing will be visible)." >&2
-  launcher=(xvfb-run -a)
-fi
-"${launcher[@]}" "$build/src/app/lotrix"
+"$build/src/app/lotrix" &
+monitor_pid=$!
+echo "Monitor running (process $monitor_pid); close its window or press Ctrl+C to end."
+status=0
+wait "$monitor_pid" || status=$?
+monitor_pid=""
+exit "$status"

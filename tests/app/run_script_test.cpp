@@ -1,0 +1,134 @@
+// scripts/run.sh on a machine without a display: it starts Xvfb and says
+// which display it is, runs the simulator and the monitor on it, and a
+// SIGTERM or SIGINT to the script ends all of them.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "child_process.h"
+#include "support/x_server.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::describeStatus;
+using testing::eventually;
+using testing::findInPath;
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Parent and command name of a live process; empty when it is gone or a zombie.
+std::pair<pid_t, std::string> processInfo(pid_t pid) {
+  const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
+  const auto open = stat.find('('), close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return {0, {}};
+  std::istringstream rest(stat.substr(close + 2));
+  char state = 0;
+  pid_t parent = 0;
+  rest >> state >> parent;
+  if (state == 'Z') return {0, {}};
+  return {parent, stat.substr(open + 1, close - open - 1)};
+}
+
+// Every live process below `root`, by pid and name.
+std::map<pid_t, std::string> descendants(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  std::map<pid_t, std::string> names;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    const auto [parent, command] = processInfo(pid);
+    if (command.empty()) continue;
+    parents[pid] = parent;
+    names[pid] = command;
+  }
+  std::map<pid_t, std::string> below;
+  std::set<pid_t> frontier{root};
+  while (!frontier.empty()) {
+    std::set<pid_t> next;
+    for (const auto& [pid, parent] : parents) {
+      if (frontier.count(parent) && !below.count(pid)) {
+        below[pid] = names[pid];
+        next.insert(pid);
+      }
+    }
+    frontier = std::move(next);
+  }
+  return below;
+}
+
+bool hasProcess(const std::map<pid_t, std::string>& processes, const std::string& name) {
+  for (const auto& [pid, command] : processes) {
+    if (command == name) return true;
+  }
+  return false;
+}
+
+class RunScript : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (findInPath("Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
+    output_ = fs::temp_directory_path() /
+              ("lotrix-run-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+  }
+  void TearDown() override { fs::remove(output_); }
+
+  fs::path output_;
+};
+
+TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
+  ChildProcess script(
+      {"/bin/bash", "-c", "exec '" LOTRIX_SOURCE_DIR "/scripts/run.sh' >'" + output_.string() + "' 2>&1"},
+      {{"LOTRIX_BUILD", LOTRIX_BUILD_DIR},
+       {"DISPLAY", ""},
+       {"WAYLAND_DISPLAY", ""},
+       {"LSAN_OPTIONS", testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS)}});
+
+  std::map<pid_t, std::string> started;
+  const bool allUp = eventually(
+      [&] {
+        started = descendants(script.pid());
+        return readAll(output_).find("Monitor running") != std::string::npos &&
+               hasProcess(started, "lotrix") && hasProcess(started, "lotrix-sim") &&
+               hasProcess(started, "Xvfb");
+      },
+      20s);
+  ASSERT_TRUE(allUp) << readAll(output_);
+  const std::string said = readAll(output_);
+  EXPECT_NE(said.find("No display found: started Xvfb on :"), std::string::npos) << said;
+  EXPECT_NE(said.find("xwd -display :"), std::string::npos) << said;
+
+  std::this_thread::sleep_for(500ms);  // the monitor's window is up and its handlers are set
+  script.signal(GetParam());
+  const auto status = script.waitForExit(15s);
+  ASSERT_TRUE(status) << "the script did not end\n" << readAll(output_);
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + GetParam())
+      << describeStatus(status);
+  for (const auto& [pid, name] : started) {
+    EXPECT_TRUE(processInfo(pid).second.empty()) << name << " (" << pid << ") still runs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunScript, ::testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+}  // namespace
+}  // namespace lotrix
