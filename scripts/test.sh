@@ -16,6 +16,9 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
 
+step "Desktop files and the Debian package"
+scripts/check-desktop.sh build/default
+
 step "AddressSanitizer + UBSan"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

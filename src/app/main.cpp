@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
   // Caught before the application object, so a signal during start-up is kept.
   const lotrix::platform::CloseSignals closeSignals;
   QApplication app(argc, argv);
+  // Names the installed desktop entry, so that a Wayland compositor shows its
+  // icon and name for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.lotrix.Monitor"));
   lotrix::installDesignStyle();
   lotrix::CloseSignalWatch closeWatch(closeSignals);
   if (info) {
