@@ -72,9 +72,14 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0()
   connect(shutdownHub.out(2), frameAssembler.doClear);
 
   connect(serialPort.dataPort, controlPanel.data(ControlPanel::kPortTextData));
-  // A failed open or a hang-up puts the connection panel back to
-  // Disconnected, whose transition closes the port.
+  connect(serialPort.dataConnection, controlPanel.data(ControlPanel::kConnectionData));
+  // A failed open, a hang-up or a failed stop write of the live connection
+  // puts the connection panel back to Disconnected, whose transition closes
+  // the port, and is told to the user; the next successful open closes the
+  // box.
   connect(serialPort.onFailure, controlPanel.in(ControlPanel::kPortFailedIn));
+  connect(controlPanel.out(ControlPanel::kFailureOut), failureBox.doReport);
+  connect(serialPort.onOpen, failureBox.doDismiss);
 
   // Finishing: the control panel's and the frame assembler's inner networks
   // were built by their wrappers; lines 1 to 4 are attached to the graph, in

@@ -17,6 +17,7 @@
 #include "link/thread.h"
 #include "protocol/frame_assembler.h"
 #include "ui/application.h"
+#include "ui/failure_box.h"
 #include "ui/main_window.h"
 #include "ui/min_max_size.h"
 
@@ -63,6 +64,9 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // Disconnect: close the serial port, then stop the worker, so that the
   // next connect always gets a pass of its own.
   THIHub disconnectHub{2};
+  // Tells the user of a failure of the live connection; a successful open
+  // closes it.
+  FailureBox failureBox{mainForm.widget()};
 };
 
 using MainContainer = TClassMainForm_2497AB0;

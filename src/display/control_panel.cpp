@@ -37,6 +37,7 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(edit.in(kDiscoveryIn), connectionPanel.in(ConnectionPanel::kDiscoveryIn));
   connect(edit.in(kPortFailedIn), connectionPanel.in(ConnectionPanel::kPortFailedIn));
   connect(edit.data(kPortTextData), connectionPanel.data(ConnectionPanel::kPortTextData));
+  connect(edit.data(kConnectionData), connectionPanel.data(ConnectionPanel::kConnectionData));
 
   connect(decoder.found(Field::Thermocouple),
           temperaturePanel.in(TemperaturePanel::kThermocoupleIn));
@@ -58,6 +59,7 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(stopButton.onClick, edit.out(kStopOut));
   connect(powerPanel.out(PowerPanel::kUpperHeaterOut), edit.out(kUpperHeaterPowerOut));
   connect(powerPanel.out(PowerPanel::kLowerHeaterOut), edit.out(kLowerHeaterPowerOut));
+  connect(connectionPanel.out(ConnectionPanel::kFailureOut), edit.out(kFailureOut));
 
   connect(processOffHub.out(0), disableStop.doData);
   connect(disableStop.onEventData, stopButton.doEnabled);

@@ -9,10 +9,15 @@
 //   in(0)    kRecordIn       one record text: decoded by the telemetry
 //                            decoder.
 //   in(1)    kDiscoveryIn    run the serial port discovery (connection panel).
-//   in(2)    kPortFailedIn   the serial port failed to open or hung up: the
-//                            connection panel returns to Disconnected (any
-//                            thread).
+//   in(2)    kPortFailedIn   a failure report of the serial port (a failed
+//                            open, a hang-up, a stop write that fell short):
+//                            if it is of the live connection the connection
+//                            panel returns to Disconnected and out(7) fires
+//                            with it (any thread; the panel decides on the
+//                            GUI thread).
 //   data(0)  kPortTextData   the port field text (connection panel).
+//   data(1)  kConnectionData the live connection's number (connection panel;
+//                            GUI thread).
 //   out(0)   kThermocoupleOut            thermocouple temperature
 //                                        (temperature panel) -> graph line 1
 //   out(1)   kLowerHeaterTemperatureOut  lower heater temperature
@@ -25,6 +30,9 @@
 //                                        -> graph line 3
 //   out(6)   kLowerHeaterPowerOut        lower heater power (power panel)
 //                                        -> graph line 4
+//   out(7)   kFailureOut                 a failure of the live connection, to
+//                                        be told to the user (connection
+//                                        panel; GUI thread)
 //
 // The STOP button starts disabled and the lamp dark; an "O=" field lights the
 // lamp and enables the button, a "hG=" field disables the button and darkens
@@ -65,10 +73,11 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kInputCount };
   enum Outputs : std::size_t {
     kThermocoupleOut, kLowerHeaterTemperatureOut, kConnectOut, kDisconnectOut, kStopOut,
-    kUpperHeaterPowerOut, kLowerHeaterPowerOut, kOutputCount
+    kUpperHeaterPowerOut, kLowerHeaterPowerOut, kFailureOut, kOutputCount
   };
-  enum DataPoints : std::size_t { kPortTextData, kDataCount };
-  static_assert(kInputCount == 3 && kOutputCount == 7 && kDataCount == 1,
+  enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
+  // The design table plus the failure output and the connection data point.
+  static_assert(kInputCount == 3 && kOutputCount == 8 && kDataCount == 2,
                 "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};

@@ -1,16 +1,51 @@
 #include "link/com.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <limits>
 #include <utility>
 
+#include "core/cp1251.h"
 #include "core/hand_over_batch.h"
 
 namespace lotrix {
 
 namespace {
 
-void report(const std::string& line) { std::fprintf(stderr, "lotrix: %s\n", line.c_str()); }
+// What the user is told, in the window, for each kind of failure.
+constexpr std::string_view kOpenFailed = "Не удалось открыть порт контроллера."_cp;
+constexpr std::string_view kHungUp = "Связь с контроллером потеряна."_cp;
+constexpr std::string_view kStopNotSent = "Команда СТОП не дошла до контроллера."_cp;
+
+// The port number a value names by the integer conversion, or why it names
+// none: a number below 1, or a text whose number does not fit the
+// conversion's 32 bits (the conversion would wrap it around to another port).
+struct PortChoice {
+  std::int32_t number = 0;
+  std::string error;  // empty when `number` is a port number
+};
+
+PortChoice choosePort(const TData& value) {
+  if (value.kind() == kStr) {
+    // The conversion's own reading: an optional sign, then digits.
+    const std::string& text = value.sdata;
+    std::size_t end = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const std::size_t digitsBegin = end;
+    std::int64_t magnitude = 0;
+    bool tooLarge = false;
+    for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) {
+      magnitude = magnitude * 10 + (text[end] - '0');
+      if (magnitude > std::numeric_limits<std::int32_t>::max()) tooLarge = true, magnitude = 0;
+    }
+    if (tooLarge) {
+      const std::string sign = text[0] == '-' ? "-" : "";
+      return {0, "COM" + sign + text.substr(digitsBegin, end - digitsBegin) +
+                     " is not a valid port number (too large)"};
+    }
+  }
+  const std::int32_t number = value.toInt();
+  if (number < 1) return {0, "COM" + std::to_string(number) + " is not a valid port number"};
+  return {number, {}};
+}
 
 }  // namespace
 
@@ -28,33 +63,43 @@ std::string THICOM::modeString(std::int32_t baud, std::int32_t parityIndex) {
 }
 
 void THICOM::allowOpen(TData&) {
+  TData number;
+  const bool numbered = dataConnection.read(number);
   std::lock_guard lock(mutex_);
   openAllowed_ = true;
+  connection_ = numbered ? number.toInt() : connection_ + 1;
 }
 
 void THICOM::open(TData& data) {
   // The data points are read before the lock is taken: a close on the GUI
   // thread never waits for the port field.
-  const std::int32_t port = readInt(dataPort, data, kDefaultPort + 1);
+  TData portValue;
+  if (!dataPort.read(portValue)) portValue = TData(std::int32_t{kDefaultPort + 1});
+  const PortChoice port = choosePort(portValue);
   const std::int32_t baud = readInt(dataBaud, data, kBaud);
-  const std::string path = devicePath(port);
-  const std::string mode = modeString(baud, kParityIndex);
 
-  std::string name = "COM" + std::to_string(port);
-  if (auto device = portTable_().deviceFor(port)) name += " (" + *device + ")";
+  std::string name = "COM" + std::to_string(port.number);
+  if (auto device = portTable_().deviceFor(port.number)) name += " (" + *device + ")";
 
   platform::OpenResult result;
+  std::int32_t connection;
   {
     std::lock_guard lock(mutex_);
     if (!openAllowed_) return;  // a disconnect came first
-    result = device_.open(path, mode);
+    device_.close();
+    result = port.error.empty() ? device_.open(devicePath(port.number), modeString(baud, kParityIndex))
+                                : platform::OpenResult{false, port.error};
     ++epoch_;
+    connection = connection_;
     if (result) openedPort_ = std::move(name);
   }
-  if (!result) {
-    report("cannot open the serial port: " + result.error);
-    onFailure.fire();
+  if (result) {
+    onOpen.fire(TData(connection));
+    return;
   }
+  onFailure.fire(FailureReport{connection, "cannot open the serial port: " + result.error,
+                               std::string(kOpenFailed)}
+                     .toData());
 }
 
 void THICOM::close() {
@@ -90,23 +135,42 @@ void THICOM::read(TData& data) {
   }
 
   onRead.fire(TData(std::string()));
-  std::string port;
+  FailureReport failure;
   {
     std::lock_guard lock(mutex_);
     // Only the connection that hung up, and only once: the device keeps
     // reporting the hang-up on every read until the port is closed.
     if (epoch != epoch_ || hangUpReported_ == epoch) return;
     hangUpReported_ = epoch;
-    port = openedPort_;
+    failure = {connection_, openedPort_ + ": the serial line hung up (was the adapter unplugged?)",
+               std::string(kHungUp)};
   }
-  report(port + ": the serial line hung up (was the adapter unplugged?)");
-  onFailure.fire();
+  onFailure.fire(failure.toData());
 }
 
+// In this program the only write is the stop command of the STOP button.
 void THICOM::write(TData& data) {
   const std::string text = data.toStr();
   if (!device_.isOpen()) return;
-  onWrite.fire(TData(static_cast<std::int32_t>(device_.write(text))));
+  std::uint64_t epoch;
+  {
+    std::lock_guard lock(mutex_);
+    epoch = epoch_;
+  }
+  const std::size_t written = device_.write(text);
+  onWrite.fire(TData(static_cast<std::int32_t>(written)));
+  if (written >= text.size()) return;
+
+  FailureReport failure;
+  {
+    std::lock_guard lock(mutex_);
+    if (epoch != epoch_) return;  // closed or re-opened meanwhile: nothing was lost to a fault
+    failure = {connection_,
+               openedPort_ + ": the stop command did not reach the controller (" +
+                   std::to_string(written) + " of " + std::to_string(text.size()) + " bytes written)",
+               std::string(kStopNotSent)};
+  }
+  onFailure.fire(failure.toData());
 }
 
 }  // namespace lotrix

@@ -6,16 +6,27 @@
 #include <utility>
 
 #include "core/cp1251.h"
+#include "core/failure_report.h"
 
 namespace lotrix {
 
-void TClassChildGroupBox_2508630::GuiHandOver::handOver(TData& data) {
+void TClassChildGroupBox_2508630::LiveConnection::handOver(TData& data) {
   if (!context_) return;
   // Queued even on the GUI thread itself: a failure reported from within a
   // transition's own chain must not toggle the switch in the middle of it.
   QMetaObject::invokeMethod(
-      const_cast<QObject*>(context_), [this, value = data]() mutable { onEvent.fire(value); },
+      const_cast<QObject*>(context_), [this, value = data]() mutable { decide(value); },
       Qt::QueuedConnection);
+}
+
+void TClassChildGroupBox_2508630::LiveConnection::decide(TData& report) {
+  const auto failure = FailureReport::fromData(report);
+  TData state;
+  if (!failure || !dataState.read(state)) return;
+  // A report of an earlier connection, or one that comes after the panel has
+  // left Connected, belongs to a connection that is over.
+  if (failure->connection != connection_ || state.toInt() != 1) return;
+  onLive.fire(report);
 }
 
 TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices,
@@ -49,7 +60,7 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                       .end = std::string(THiDeviceInfo::kAdapterNameEnd),
                       .markers = THIBlockFind::Excluded}),
       hotPlug_(std::move(devices), std::move(listing)),
-      failureHandOver_(groupBox_.widget()) {
+      liveConnection_(groupBox_.widget()) {
   // Discovery; afterwards adapters plugged in later are proposed the same way.
   connect(edit.in(kDiscoveryIn), discoveryHub_.doEvent);
   connect(discoveryHub_.out(0), deviceEnumerator_.doEnum);
@@ -70,17 +81,22 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(connectedHub_.out(0), connectButton_.doCaption);
   connect(connectedHub_.out(1), disableField_.doData);
   connect(disableField_.onEventData, portField_.doEnabled);
-  connect(connectedHub_.out(2), edit.out(kConnectOut));
+  connect(connectedHub_.out(2), liveConnection_.doConnect);
+  connect(connectedHub_.out(3), edit.out(kConnectOut));
+  connect(edit.data(kConnectionData), liveConnection_.getConnection);
   connect(connectionSwitch_.onOff, disconnectedHub_.doEvent);
   connect(disconnectedHub_.out(0), edit.out(kDisconnectOut));
   connect(disconnectedHub_.out(1), connectButton_.doCaption);
   connect(disconnectedHub_.out(2), enableField_.doData);
   connect(enableField_.onEventData, portField_.doEnabled);
 
-  // The port failed: back to Disconnected, on the GUI thread, if still
-  // Connected by then (the switch's reset does nothing in Disconnected).
-  connect(edit.in(kPortFailedIn), failureHandOver_.doEvent);
-  connect(failureHandOver_.onEvent, connectionSwitch_.doReset);
+  // The port failed: back to Disconnected, on the GUI thread, if the report
+  // is of the live connection; then it goes out to be told to the user.
+  connect(edit.in(kPortFailedIn), liveConnection_.doReport);
+  connect(liveConnection_.dataState, connectionSwitch_.getState);
+  connect(liveConnection_.onLive, failureHub_.doEvent);
+  connect(failureHub_.out(0), connectionSwitch_.doReset);
+  connect(failureHub_.out(1), edit.out(kFailureOut));
 }
 
 }  // namespace lotrix

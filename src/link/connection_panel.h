@@ -7,29 +7,44 @@
 //                            the port text of the last "USB Serial Port
 //                            (COM…)" name becomes the field's text. The value
 //                            is ignored.
-//   in(1)    kPortFailedIn   the port failed (it could not be opened, or the
-//                            line hung up): may be fired on any thread and
-//                            never waits. The panel returns to Disconnected on
-//                            the GUI thread -- the very transition of a press
+//   in(1)    kPortFailedIn   the port failed: a FailureReport
+//                            (core/failure_report.h) of a failed open, a
+//                            hang-up or a stop write that fell short. May be
+//                            fired on any thread and never waits. When the
+//                            hand-over runs on the GUI thread, the report
+//                            counts only if it belongs to the live connection
+//                            (its connection is data(1)'s answer) and the
+//                            panel is Connected; then the panel returns to
+//                            Disconnected -- the very transition of a press
 //                            while Connected, disconnect output and all --
-//                            when the hand-over runs and only if the panel is
-//                            Connected then. The hand-over is always queued,
-//                            so it never cuts into a transition in progress.
+//                            and out(2) fires with the report. Any other
+//                            report changes nothing. The hand-over is always
+//                            queued, so it never cuts into a transition in
+//                            progress.
 //   data(0)  kPortTextData   the port field's text (string); any thread, never
 //                            waits.
+//   data(1)  kConnectionData the live connection's number (integer): the
+//                            count of entries into Connected, from 1; 0 before
+//                            the first. GUI thread. The serial port reads it
+//                            when it is allowed to open, so that its failure
+//                            reports carry it.
 //   out(0)   kConnectOut     connect: "Отключить", once on every entry into
 //                            Connected, after the port field has been
 //                            disabled.
 //   out(1)   kDisconnectOut  disconnect: "Подключить", once on every entry
 //                            into Disconnected, before the port field is
 //                            enabled again.
+//   out(2)   kFailureOut     a failure of the live connection: in(1)'s
+//                            report, after the panel has returned to
+//                            Disconnected, to be told to the user.
 //
 // Beyond discovery at start-up, an adapter plugged in later is proposed in
 // the port field while the panel is Disconnected and the field is empty or
 // still holds a proposal for a device that has gone (hot_plug_proposal.h).
 //
 // A press of the connect button toggles the connection switch. Entering
-// Connected: lamp on, caption "Отключить", field disabled, out(0). Entering
+// Connected: lamp on, caption "Отключить", field disabled, the connection
+// counted, out(0). Entering
 // Disconnected: lamp off, out(1), caption "Подключить", field enabled. All
 // transitions run on the GUI thread.
 
@@ -66,9 +81,10 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
 
   // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kInputCount };
-  enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kOutputCount };
-  enum DataPoints : std::size_t { kPortTextData, kDataCount };
-  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 1,
+  enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kOutputCount };
+  enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
+  // The design table plus the failure output and the connection data point.
+  static_assert(kInputCount == 2 && kOutputCount == 3 && kDataCount == 2,
                 "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
@@ -82,21 +98,31 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   HotPlugProposal& hotPlugProposal() noexcept { return hotPlug_; }
 
  private:
-  // Hands an event over to the GUI thread: doEvent may be called on any
-  // thread and returns at once; onEvent fires later on the GUI thread, from
-  // its event loop, with a copy of the value, as long as `context` (an object
-  // of the GUI thread) still exists. Calls from one thread keep their order.
-  class GuiHandOver : ::lotrix::NonCopyable {
+  // Counts the connections and lets through the failure reports of the
+  // live one. doConnect (GUI thread) counts a connection; getConnection
+  // answers the count. doReport may be called on any thread and returns at
+  // once; later, on the GUI thread, from its event loop (as long as
+  // `context`, an object of the GUI thread, still exists), onLive fires with
+  // the report if it is of the counted connection and dataState answers 1
+  // (Connected). Calls from one thread keep their order.
+  class LiveConnection : ::lotrix::NonCopyable {
    public:
-    explicit GuiHandOver(const QObject* context) : context_(context) {}
+    explicit LiveConnection(const QObject* context) : context_(context) {}
 
-    Input doEvent = input<&GuiHandOver::handOver>(this);
-    Event onEvent;
+    Input doConnect = input<&LiveConnection::count>(this);
+    Input doReport = input<&LiveConnection::handOver>(this);
+    Event onLive;
+    DataSource getConnection = source<&LiveConnection::connection>(this);
+    DataPoint dataState;
 
    private:
+    void count(TData&) { ++connection_; }
+    void connection(TData& out) const { out = TData(connection_); }
     void handOver(TData& data);
+    void decide(TData& report);
 
     const QObject* const context_;
+    std::int32_t connection_ = 0;  // GUI thread
   };
 
   THIGroupBox groupBox_;
@@ -105,7 +131,7 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIButton connectButton_;
   THILED connectionLamp_;
   THISwitch connectionSwitch_;
-  THIHub connectedHub_{3};
+  THIHub connectedHub_{4};
   THIHub disconnectedHub_{3};
   THIDoData enableField_{TData(1)};
   THIDoData disableField_{TData(0)};
@@ -114,7 +140,9 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIMT_MultiData namePicker_{2};
   THIBlockFind portExtractor_;
   HotPlugProposal hotPlug_;
-  GuiHandOver failureHandOver_;
+  LiveConnection liveConnection_;
+  // A live failure: back to Disconnected, then the report goes out.
+  THIHub failureHub_{2};
 };
 
 using ConnectionPanel = TClassChildGroupBox_2508630;

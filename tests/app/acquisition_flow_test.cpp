@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <chrono>
 #include <functional>
@@ -104,8 +105,9 @@ bool waitOnGui(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 // A port that cannot be opened, or a line that hangs up, puts the connection
-// panel back to Disconnected, and its transition closes the port.
-TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnected) {
+// panel back to Disconnected, and its transition closes the port; the
+// failure is told in the window too, until the next successful open.
+TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnectedAndShowTheBox) {
   MainContainer form;
   Delivery::startUp();
   QPushButton* button = form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
@@ -121,14 +123,19 @@ TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnected) {
   EXPECT_NE(said.find("lotrix: cannot open the serial port: COM1: /nonexistent/lotrix-station"),
             std::string::npos)
       << said;
+  QMessageBox* box = form.failureBox.box();
+  EXPECT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+  EXPECT_TRUE(box->text().contains("COM1: /nonexistent/lotrix-station")) << box->text().toStdString();
 
   ::setenv("LOTRIX_COM1", pty_.slavePath().c_str(), 1);
   button->click();
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  EXPECT_TRUE(waitOnGui([&] { return !box->isVisible(); })) << "a successful open closes the box";
   ::testing::internal::CaptureStderr();
   pty_.closeMaster();
-  EXPECT_TRUE(waitOnGui([&] { return button->text() == disconnected; }));
+  EXPECT_TRUE(waitOnGui([&] { return button->text() == disconnected && box->isVisible(); }));
   EXPECT_FALSE(form.serialPort.isOpen());
+  EXPECT_TRUE(box->text().contains("hung up")) << box->text().toStdString();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("hung up"), std::string::npos);
 }
 

@@ -79,7 +79,7 @@ TEST_F(ControlPanel, ConnectionPanelPressesLeaveAsOutputsTwoAndThree) {
                                                    "3:" + std::string("Подключить"_cp)}));
 }
 
-TEST_F(ControlPanel, HasThreeInputsSevenOutputsAndOneDataPoint) {
+TEST_F(ControlPanel, HasThreeInputsEightOutputsAndTwoDataPoints) {
   EXPECT_THROW(panel.in(Panel::kInputCount), std::out_of_range);
   EXPECT_THROW(panel.out(Panel::kOutputCount), std::out_of_range);
   EXPECT_THROW(panel.data(Panel::kDataCount), std::out_of_range);

@@ -18,6 +18,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FailureRecorder;
 using testing::PortField;
 using testing::PtyPair;
 using testing::Recorder;
@@ -38,6 +39,7 @@ class ComTest : public testing::DeliveryOn {
     connect(com.onRead, reads.doRecord);
     connect(com.onWrite, writes.doRecord);
     connect(com.onFailure, failures.doRecord);
+    connect(com.onOpen, opens.doRecord);
     connect(com.dataPort, field.getText);
     field.set("3");
   }
@@ -55,7 +57,8 @@ class ComTest : public testing::DeliveryOn {
   PtyPair pty1;
   PtyPair pty3;
   THICOM com{table()};
-  Recorder reads, writes, failures;
+  Recorder reads, writes, opens;
+  FailureRecorder failures;
   PortField field;
 };
 
@@ -101,18 +104,23 @@ TEST_F(ComTest, OpensThePortTheFieldNamesOrPortOneWhenThePointHasNoValue) {
   EXPECT_EQ(failures.count(), 0u);
 }
 
-TEST_F(ComTest, AFailedOpenLeavesThePortClosedPrintsOneLineAndReportsFailure) {
+// Port 4294967299 is 2^32 + 3: a wrap-around would open COM3, which is there.
+TEST_F(ComTest, AFailedOpenLeavesThePortClosedAndReportsWhyNamingLinuxDevices) {
   struct Case {
     const char* field;
     std::vector<const char*> lineMentions;
   };
   const Case cases[] = {
-      {"", {"Com0: not a valid COM port"}},
-      {"COM5", {"Com0: not a valid COM port"}},  // no leading digit: port 0
+      {"", {"COM0 is not a valid port number"}},
+      {"COM5", {"COM0 is not a valid port number"}},  // no leading digit: port 0
+      {"0", {"COM0 is not a valid port number"}},
+      {"-3", {"COM-3 is not a valid port number"}},
+      {"4294967299", {"COM4294967299 is not a valid port number"}},
+      {"2147483648", {"COM2147483648 is not a valid port number"}},
+      {"-99999999999", {"COM-99999999999 is not a valid port number"}},
       {"5", {"COM5", "/dev/lotrix-missing", "No such file or directory"}},
       {"4", {"COM4", "not in the port table"}},
   };
-  std::size_t expectedFailures = 0;
   for (const Case& c : cases) {
     field.set("3");
     open();  // a failed open also ends an open port
@@ -120,16 +128,56 @@ TEST_F(ComTest, AFailedOpenLeavesThePortClosedPrintsOneLineAndReportsFailure) {
     field.set(c.field);
     auto lines = stderrLines([&] { call(com.doOpen); });
     EXPECT_FALSE(com.isOpen()) << c.field;
-    EXPECT_EQ(failures.count(), ++expectedFailures) << c.field;
-    ASSERT_EQ(lines.size(), 1u) << c.field;
-    EXPECT_EQ(lines[0].rfind("lotrix: ", 0), 0u) << lines[0];
-    for (const char* part : c.lineMentions) EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines.empty()) << "the receiver tells the user, not the port";
+    auto reports = failures.take();
+    ASSERT_EQ(reports.size(), 1u) << c.field;
+    EXPECT_GT(reports[0].connection, 0) << c.field;
+    EXPECT_EQ(reports[0].line.rfind("cannot open the serial port: ", 0), 0u) << reports[0].line;
+    EXPECT_EQ(reports[0].line.find(R"(\\.\)"), std::string::npos) << reports[0].line;
+    EXPECT_FALSE(reports[0].headline.empty());
+    for (const char* part : c.lineMentions) {
+      EXPECT_NE(reports[0].line.find(part), std::string::npos) << reports[0].line;
+    }
   }
+  EXPECT_EQ(pty3.receive(0ms), "");
   // Nothing happens on a port that did not open.
   read(10);
   call(com.doWrite, TData("S"));
   EXPECT_EQ(reads.count(), 0u);
   EXPECT_EQ(writes.count(), 0u);
+  EXPECT_EQ(failures.count(), 0u);
+}
+
+TEST_F(ComTest, TheLargestPortNumberIsTriedAndPlusSignsAndLeadingZerosCount) {
+  for (const char* text : {"+3", "0003", "3x"}) {
+    field.set(text);
+    open();
+    EXPECT_TRUE(com.isOpen()) << text;
+  }
+  field.set("2147483647");
+  open();
+  auto reports = failures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].line.find("COM2147483647: not in the port table"), std::string::npos) << reports[0].line;
+}
+
+TEST_F(ComTest, ReportsCarryTheConnectionTheyCameFrom) {
+  PortField connection;
+  connect(com.dataConnection, connection.getText);
+  connection.set("7");
+  field.set("5");
+  open();
+  connection.set("8");
+  call(com.doOpen);  // still connection 7: only an allowance starts a new one
+  open();
+  field.set("3");
+  open();
+  auto reports = failures.take();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].connection, 7);
+  EXPECT_EQ(reports[1].connection, 7);
+  EXPECT_EQ(reports[2].connection, 8);
+  EXPECT_EQ(opens.take(), std::vector<std::string>{"8"});
 }
 
 TEST_F(ComTest, ReopenReleasesTheFirstDescriptorAndAHeldPortCannotBeOpened) {
@@ -142,17 +190,15 @@ TEST_F(ComTest, ReopenReleasesTheFirstDescriptorAndAHeldPortCannotBeOpened) {
   EXPECT_EQ(openDescriptors(), whileOpen);
 
   THICOM other(table());
-  Recorder otherFailures;
+  FailureRecorder otherFailures;
   connect(other.onFailure, otherFailures.doRecord);
   connect(other.dataPort, field.getText);
-  auto lines = stderrLines([&] {
-    call(other.doAllowOpen);
-    call(other.doOpen);
-  });
+  call(other.doAllowOpen);
+  call(other.doOpen);
   EXPECT_FALSE(other.isOpen());
-  EXPECT_EQ(otherFailures.count(), 1u);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("in use"), std::string::npos) << lines[0];
+  auto reports = otherFailures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].line.find("in use"), std::string::npos) << reports[0].line;
 
   call(com.doClose);
   EXPECT_FALSE(com.isOpen());
@@ -216,29 +262,46 @@ TEST_F(ComTest, WriteOnAClosedPortFiresNothing) {
   EXPECT_EQ(pty3.receive(50ms), "");
 }
 
+TEST_F(ComTest, AStopWriteThatDoesNotGoOutIsAFailureOfItsConnection) {
+  open();
+  call(com.doWrite, TData("S"));
+  EXPECT_EQ(pty3.receive(), "S");
+  EXPECT_EQ(failures.count(), 0u);
+
+  pty3.closeMaster();  // the adapter is gone: the write cannot go out
+  call(com.doWrite, TData("S"));
+  EXPECT_EQ(writes.take(), (std::vector<std::string>{"1", "0"}));
+  auto reports = failures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].connection, 1);
+  EXPECT_NE(reports[0].line.find("COM3 (" + pty3.slavePath() + "): the stop command did not reach the controller"),
+            std::string::npos)
+      << reports[0].line;
+  EXPECT_TRUE(com.isOpen());  // until the panel's transition closes it
+}
+
 TEST_F(ComTest, HangUpGivesEmptyChunksAndIsReportedOncePerConnection) {
   open();
   pty3.closeMaster();
-  auto lines = stderrLines([&] {
-    for (int i = 0; i < 3; ++i) read(100);
-  });
+  for (int i = 0; i < 3; ++i) read(100);
   EXPECT_EQ(reads.take(), (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(failures.count(), 1u);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("lotrix: ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find("COM3 (" + pty3.slavePath() + ")"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("hung up"), std::string::npos) << lines[0];
+  auto reports = failures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].connection, 1);
+  EXPECT_NE(reports[0].line.find("COM3 (" + pty3.slavePath() + ")"), std::string::npos) << reports[0].line;
+  EXPECT_NE(reports[0].line.find("hung up"), std::string::npos) << reports[0].line;
   EXPECT_TRUE(com.isOpen());  // until the panel's transition closes it
 
-  // A new connection that hangs up is reported again.
+  // A new connection that hangs up is reported again, with its own number.
   call(com.doClose);
   field.set("1");
   open();
   ASSERT_TRUE(com.isOpen());
   pty1.closeMaster();
-  lines = stderrLines([&] { read(100); });
-  EXPECT_EQ(lines.size(), 1u);
-  EXPECT_EQ(failures.count(), 2u);
+  read(100);
+  reports = failures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].connection, 2);
 }
 
 // Whether a hand-over batch is open on the thread where an event fires.

@@ -1,8 +1,9 @@
 #pragma once
 // The connection panel in its wrapper, on a shown window, fed by a device
 // list the test sets (and a listing that the test changes when it plugs or
-// unplugs a device). Every firing of its two outputs is logged with what the
-// controls showed at that moment.
+// unplugs a device). Every firing of its connect and disconnect outputs is
+// logged with what the controls showed at that moment; the failures it lets
+// through are kept in `shown`.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "core/multi.h"
 #include "elements/probes.h"
 #include "link/connection_panel.h"
+#include "link/link_probes.h"
 #include "platform/device_enumeration.h"
 #include "ui/widget_test_support.h"
 
@@ -53,6 +55,7 @@ class ConnectionPanelTest : public WidgetTest {
     disconnectProbe.output = 1;
     connect(panel->out(ConnectionPanel::kConnectOut), connectProbe.doTake);
     connect(panel->out(ConnectionPanel::kDisconnectOut), disconnectProbe.doTake);
+    connect(panel->out(ConnectionPanel::kFailureOut), shown.doRecord);
     showHost();
   }
   void TearDown() override {
@@ -65,6 +68,11 @@ class ConnectionPanelTest : public WidgetTest {
   QPushButton* button() { return inner().connectButton().widget(); }
   void press() { QTest::mouseClick(button(), Qt::LeftButton); }
   std::string portNumber() { return readFrom(panel->data(ConnectionPanel::kPortTextData)).toStr(); }
+  std::int32_t liveConnection() { return readFrom(panel->data(ConnectionPanel::kConnectionData)).toInt(); }
+  // A failure report of `connection`, as the serial port sends it.
+  static TData failureOf(std::int32_t connection) {
+    return FailureReport{connection, "COM4 (/dev/ttyUSB0): the serial line hung up", "headline"}.toData();
+  }
 
   bool showsConnected() {
     return button()->text() == QString::fromUtf8("Отключить") && inner().connectionLamp().isOn() &&
@@ -104,6 +112,7 @@ class ConnectionPanelTest : public WidgetTest {
   Probe connectProbe;
   Probe disconnectProbe;
   std::vector<Firing> firings;
+  FailureRecorder shown;
 };
 
 }  // namespace lotrix::testing

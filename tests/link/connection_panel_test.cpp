@@ -160,27 +160,43 @@ TEST_F(ConnectionPanelPresses, EnterDoesNotPressTheButton) {
 
 using ConnectionPanelFailure = ConnectionPanelTest;
 
-TEST_F(ConnectionPanelFailure, ReturnsToDisconnectedOnTheGuiThreadOnlyWhileConnected) {
+TEST_F(ConnectionPanelFailure, OnlyAReportOfTheLiveConnectionDisconnectsAndGoesOut) {
+  EXPECT_EQ(liveConnection(), 0);
   // Disconnected: nothing happens.
-  call(panel->in(ConnectionPanel::kPortFailedIn));
+  call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(0));
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_TRUE(firings.empty());
 
   press();
   ASSERT_TRUE(showsConnected());
+  EXPECT_EQ(liveConnection(), 1);
+  EXPECT_EQ(firings[0].output, 0);
+  // Reports of another connection, and values that are no reports.
+  call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(0));
+  call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(2));
+  call(panel->in(ConnectionPanel::kPortFailedIn), TData());
+  call(panel->in(ConnectionPanel::kPortFailedIn), TData(std::int32_t{1}));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(showsConnected());
+  EXPECT_EQ(shown.count(), 0u);
+
   // Handed over even on the GUI thread: nothing changes within the call.
-  call(panel->in(ConnectionPanel::kPortFailedIn));
+  call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1));
   EXPECT_TRUE(showsConnected());
   ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
   ASSERT_EQ(firings.size(), 2u);
   EXPECT_EQ(firings[1].output, 1);
   EXPECT_FALSE(firings[1].fieldEnabled) << "the port is closed before the field is enabled";
+  auto reports = shown.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], *FailureReport::fromData(failureOf(1)));
 
-  // The panel connects again as usual.
+  // The panel connects again as usual, as connection 2.
   press();
   EXPECT_TRUE(showsConnected());
   EXPECT_EQ(count(0), 2);
+  EXPECT_EQ(liveConnection(), 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The connection panel told from another thread that the port failed: the
 // report never waits, and the panel returns to Disconnected on the GUI thread
-// only while it is still Connected.
+// only while the connection the report came from is still the live one.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ TEST_F(PortFailure, WhileConnectedDisconnectsOnceOnTheGuiThread) {
   std::string number;
   ASSERT_TRUE(endsWithoutTheGuiThread([&] {
     number = readFrom(panel->data(ConnectionPanel::kPortTextData)).toStr();
-    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
+    call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1));
   }));
   EXPECT_EQ(number, "4");
   EXPECT_TRUE(showsConnected()) << "the transition waits for the GUI thread";
@@ -57,11 +57,12 @@ TEST_F(PortFailure, WhileConnectedDisconnectsOnceOnTheGuiThread) {
   ASSERT_EQ(firings.size(), 2u);
   EXPECT_EQ(firings[1].output, 1);
   EXPECT_EQ(count(1), 1);
+  EXPECT_EQ(shown.count(), 1u);
   EXPECT_EQ(portNumber(), "4");
 }
 
 TEST_F(PortFailure, WhileDisconnectedChangesNothing) {
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(0)); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_TRUE(firings.empty());
@@ -72,30 +73,45 @@ TEST_F(PortFailure, TwoReportsMakeOneTransition) {
   // The worker's failed open and the timer's hang-up, both before the GUI
   // thread has run either.
   ASSERT_TRUE(endsWithoutTheGuiThread([&] {
-    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
-    call(panel->in(ConnectionPanel::kPortFailedIn), TData());
+    call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1));
+    call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1));
   }));
   ASSERT_TRUE(processEventsUntil([&] { return showsDisconnected(); }));
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_EQ(count(0), 1);
   EXPECT_EQ(count(1), 1);
+  EXPECT_EQ(shown.count(), 1u);
 }
 
 TEST_F(PortFailure, AReportOvertakenByTheUsersDisconnectDoesNotReconnect) {
   press();
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1)); }));
   press();  // the user disconnects before the report has reached the GUI thread
   ASSERT_TRUE(showsDisconnected());
   QCoreApplication::processEvents();
   EXPECT_TRUE(showsDisconnected());
   EXPECT_EQ(count(0), 1);
   EXPECT_EQ(count(1), 1);
+  EXPECT_EQ(shown.count(), 0u);
+}
+
+TEST_F(PortFailure, ALateReportOfAnEarlierConnectionLeavesTheNewOneConnected) {
+  press();
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1)); }));
+  // Disconnect and connect again before the report has reached the GUI thread.
+  press();
+  press();
+  ASSERT_TRUE(showsConnected());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(showsConnected());
+  EXPECT_EQ(count(1), 1);
+  EXPECT_EQ(shown.count(), 0u);
 }
 
 TEST_F(PortFailure, AReportPendingWhenThePanelGoesIsDropped) {
   press();
-  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), TData()); }));
+  ASSERT_TRUE(endsWithoutTheGuiThread([&] { call(panel->in(ConnectionPanel::kPortFailedIn), failureOf(1)); }));
   panel.reset();
   QCoreApplication::processEvents();
   EXPECT_EQ(count(1), 0);

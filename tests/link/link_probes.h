@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure_report.h"
 #include "core/points.h"
 #include "platform/port_table.h"
 #include "platform/serial_device.h"
@@ -62,6 +63,31 @@ class Recorder : NonCopyable {
 
   mutable std::mutex mutex_;
   std::vector<std::string> texts_;
+};
+
+// Keeps every failure report it receives, from any thread; a value that is
+// not a report is kept as an empty report with connection -1.
+class FailureRecorder : NonCopyable {
+ public:
+  Input doRecord = input<&FailureRecorder::record>(this);
+
+  std::vector<FailureReport> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(reports_, {});
+  }
+  std::size_t count() const {
+    std::lock_guard lock(mutex_);
+    return reports_.size();
+  }
+
+ private:
+  void record(TData& data) {
+    std::lock_guard lock(mutex_);
+    reports_.push_back(FailureReport::fromData(data).value_or(FailureReport{-1, {}, {}}));
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<FailureReport> reports_;
 };
 
 // Stands in for the connection panel's port field behind the control

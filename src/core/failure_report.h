@@ -1,0 +1,38 @@
+#pragma once
+// A failure to be told to the user, as it travels through the element
+// network: one multi-value of three parts,
+//
+//   [connection]  integer: the connection it belongs to (the serial port
+//                 counts connects from 1); 0 for a failure that belongs to
+//                 no connection
+//   [line]        string: the diagnostic, English, one stderr line without
+//                 the "lotrix: " prefix, e.g.
+//                 "cannot open the serial port: COM7: /dev/ttyUSB0: Permission denied (...)"
+//   [headline]    string: what happened, Russian in Windows-1251, the first
+//                 line of the warning box, which then shows `line`, so the
+//                 box gives the same reason as stderr
+//
+// Whoever acts on a connection's failure compares `connection` with the
+// live connection first: a report of an earlier connection changes nothing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/tdata.h"
+
+namespace lotrix {
+
+struct FailureReport {
+  std::int32_t connection = 0;
+  std::string line;
+  std::string headline;
+
+  TData toData() const;
+  // Nothing when `data` is not a report of this shape.
+  static std::optional<FailureReport> fromData(const TData& data);
+
+  bool operator==(const FailureReport&) const = default;
+};
+
+}  // namespace lotrix

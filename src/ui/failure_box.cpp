@@ -1,0 +1,52 @@
+#include "failure_box.h"
+
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+
+#include "core/cp1251.h"
+#include "gui_thread.h"
+#include "text.h"
+
+namespace lotrix {
+
+FailureBox::FailureBox(QWidget* window) : box_(new QMessageBox(window)) {
+  QMessageBox* box = box_.data();
+  box->setIcon(QMessageBox::Warning);
+  box->setWindowTitle(toQString("Lotrix: предупреждение"_cp));
+  box->setStandardButtons(QMessageBox::Ok);
+  box->setWindowModality(Qt::NonModal);
+  box->setModal(false);
+  // The box is a window of its own: it must neither end the program when it
+  // is closed nor keep it running once the main window has gone.
+  box->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+FailureBox::~FailureBox() { delete box_.data(); }
+
+QMessageBox* FailureBox::box() const noexcept { return box_.data(); }
+
+std::string FailureBox::boxText(const FailureReport& failure) {
+  return failure.headline + "\n\n" + failure.line;
+}
+
+void FailureBox::reportInput(TData& data) {
+  if (auto failure = FailureReport::fromData(data)) report(*failure);
+}
+
+void FailureBox::report(const FailureReport& failure) {
+  std::fprintf(stderr, "lotrix: %s\n", failure.line.c_str());
+  std::fflush(stderr);
+  QMessageBox* box = box_.data();
+  runOnGui(box, [box, text = toQString(boxText(failure))] {
+    box->setText(text);
+    if (!box->isVisible()) box->show();
+  });
+}
+
+void FailureBox::dismiss() {
+  QMessageBox* box = box_.data();
+  runOnGui(box, [box] { box->hide(); });
+}
+
+}  // namespace lotrix

@@ -1,0 +1,59 @@
+#pragma once
+// FailureBox: the one place through which the program tells the user of a
+// failure -- one line on stderr and a non-modal warning box in the window.
+//
+//   doReport   a FailureReport (core/failure_report.h); its connection part
+//              is not looked at here (the sender has decided that the report
+//              is live). Writes "lotrix: <line>" to stderr at once, then, on
+//              the GUI thread, shows the box with the headline and the line.
+//              At most one box exists: while it is shown a newer report
+//              replaces its text. A value of another shape does nothing.
+//   doDismiss  closes the box if it is shown (a successful connection does
+//              this). The value is ignored.
+//
+// Both inputs may be called on any thread and never wait; the box work is
+// handed to the GUI thread, calls from one thread keep their order. The box
+// is non-modal and never keeps the program running: the window stays usable,
+// and closing it, SIGINT or SIGTERM end the program as without the box.
+//
+//   FailureBox failureBox{mainForm.widget()};
+//   connect(controlPanel.out(7), failureBox.doReport);
+//   connect(serialPort.onOpen, failureBox.doDismiss);
+
+#include <QPointer>
+#include <string>
+
+#include "core/failure_report.h"
+#include "core/points.h"
+
+class QMessageBox;
+class QWidget;
+
+namespace lotrix {
+
+class FailureBox : NonCopyable {
+ public:
+  // `window`: the main window, over which the box is placed.
+  explicit FailureBox(QWidget* window);
+  ~FailureBox();
+
+  Input doReport = input<&FailureBox::reportInput>(this);
+  Input doDismiss = input<&FailureBox::dismissInput>(this);
+
+  // What doReport and doDismiss do, for callers outside the network.
+  void report(const FailureReport& failure);
+  void dismiss();
+
+  // The box, shown or not (GUI thread; tests).
+  QMessageBox* box() const noexcept;
+  // "<headline>\n\n<line>", the text the box shows for `failure`.
+  static std::string boxText(const FailureReport& failure);
+
+ private:
+  void reportInput(TData& data);
+  void dismissInput(TData&) { dismiss(); }
+
+  QPointer<QMessageBox> box_;
+};
+
+}  // namespace lotrix
