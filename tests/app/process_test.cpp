@@ -12,6 +12,7 @@
 #include "child_process.h"
 #include "core/version.h"
 #include "support/x_server.h"
+#include "support/needs_program.h"
 
 namespace lotrix {
 namespace {
@@ -87,9 +88,9 @@ TEST(Process, PrintsAndExitsWithoutADisplay) {
 class OnXServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (findInPath("Xvfb").empty() || findInPath("xprop").empty() || findInPath("xwininfo").empty()) {
-      GTEST_SKIP() << "needs Xvfb, xprop and xwininfo";
-    }
+    LOTRIX_NEEDS(!findInPath("Xvfb").empty() && !findInPath("xprop").empty() &&
+                     !findInPath("xwininfo").empty(),
+                 "Xvfb, xprop and xwininfo");
     server_ = std::make_unique<XServer>();
     display_ = server_->display();
     ASSERT_FALSE(display_.empty()) << "Xvfb did not start";

@@ -54,6 +54,19 @@ inline int countColor(const QImage& image, const QRect& area, const QColor& colo
   return n;
 }
 
+// The smallest rectangle holding every pixel of `color` in `area`; empty
+// when there is none.
+inline QRect inkBox(const QImage& image, const QRect& area, const QColor& color) {
+  const QRect r = area.intersected(image.rect());
+  QRect box;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (image.pixelColor(x, y) == color) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
 inline int countColor(const QImage& image, const QColor& color) {
   return countColor(image, image.rect(), color);
 }

@@ -24,6 +24,7 @@ namespace {
 using testing::addValues;
 using testing::countColor;
 using testing::graphSettings;
+using testing::inkBox;
 using testing::kBlue;
 using testing::kGreen;
 using testing::kGreenValue;
@@ -81,11 +82,17 @@ TEST_F(Graph, EmptyGraphShowsBackgroundGridLabelsAndFrameButNoLine) {
   EXPECT_GT(countColor(image, QRect(28, 487, 8, 10), kBlue), 0);
   EXPECT_GT(countColor(image, QRect(250, 487, 25, 10), kBlue), 0);
   EXPECT_GT(countColor(image, QRect(480, 487, 30, 10), kBlue), 0);
-  // One label per value-axis division: 36 of them, each centred on its row,
-  // so every division's band of the left margin holds blue.
+  // One label per value-axis division: 36 of them, each centred on its row
+  // (the middle of its drawn box within a pixel of the row) and ending just
+  // left of the plot area.
   for (int k = 0; k <= 35; ++k) {
     const int row = static_cast<int>(std::nearbyint(486 - k * 13.6));
-    EXPECT_GT(countColor(image, QRect(0, row - 3, 27, 7), kBlue), 0) << k;
+    const QRect box = inkBox(image, QRect(0, row - 6, 27, 13), kBlue);
+    ASSERT_FALSE(box.isEmpty()) << k;
+    EXPECT_LE(std::abs((box.top() + box.bottom()) / 2.0 - row), 1.0)
+        << "label " << k << " on row " << row << " drawn on rows " << box.top() << " to " << box.bottom();
+    EXPECT_LE(box.right(), 26) << k;
+    EXPECT_GE(box.right(), 23) << k;
   }
   EXPECT_EQ(countColor(image, QRect(0, 0, 27, 4), kBlue), 0);
 

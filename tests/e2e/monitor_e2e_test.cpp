@@ -18,6 +18,7 @@
 
 #include "app/child_process.h"
 #include "support/x_server.h"
+#include "support/needs_program.h"
 
 namespace lotrix {
 namespace {
@@ -43,9 +44,7 @@ std::string fileText(const std::filesystem::path& path) {
 class MonitorWithSimulator : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (findInPath("Xvfb").empty() || findInPath("xdotool").empty()) {
-      GTEST_SKIP() << "needs Xvfb and xdotool";
-    }
+    LOTRIX_NEEDS(!findInPath("Xvfb").empty() && !findInPath("xdotool").empty(), "Xvfb and xdotool");
     dir_ = std::filesystem::temp_directory_path() /
            ("lotrix-e2e-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);

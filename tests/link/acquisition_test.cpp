@@ -25,6 +25,7 @@
 #include "link/thread.h"
 #include "platform/pty_pair.h"
 #include "support/delivery_on.h"
+#include "support/needs_program.h"
 
 namespace lotrix {
 namespace {
@@ -261,7 +262,7 @@ TEST_F(AcquisitionTest, TeardownEndsPromptlyWhileAReadIsBlocked) {
 // The controller simulator as the feeder, when it has been built.
 TEST_F(AcquisitionTest, RecordsOfTheSimulatorArrive) {
   const std::filesystem::path sim = LOTRIX_SIM_PATH;
-  if (!std::filesystem::exists(sim)) GTEST_SKIP() << sim << " is not built";
+  LOTRIX_NEEDS(std::filesystem::exists(sim), "the simulator, " << sim);
 
   int out[2];
   ASSERT_EQ(::pipe(out), 0);

@@ -1,7 +1,9 @@
 #include "link/com.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <future>
@@ -25,6 +27,15 @@ using testing::Recorder;
 using testing::since;
 using testing::stderrLines;
 using Clock = std::chrono::steady_clock;
+
+// The descriptor number this process has open on `path`; -1 when none.
+int descriptorOn(const std::string& path) {
+  for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(entry.path(), error) == path) return std::stoi(entry.path().filename());
+  }
+  return -1;
+}
 
 int openDescriptors() {
   int count = 0;
@@ -330,6 +341,30 @@ TEST_F(ComTest, TheEventsOfAReadFireInsideAHandOverBatch) {
   stderrLines([&] { call(port.doRead, TData(100)); });  // a chunk, then the failure
   EXPECT_EQ(probe.seen, (std::vector<bool>{true, true, true}));
   EXPECT_FALSE(HandOverBatch::isOpen());
+}
+
+// A read the device fails (not a hang-up) still delivers its empty chunk,
+// so the frame assembler's processed event keeps the timer going; it is no
+// failure of the connection. The port's descriptor is swapped for one that
+// polls readable and fails every read.
+TEST_F(ComTest, AFailedReadDeliversAnEmptyChunk) {
+  open();
+  const int fd = descriptorOn(pty3.slavePath());
+  ASSERT_GE(fd, 0);
+  const int failing = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // read: EISDIR
+  ASSERT_GE(failing, 0);
+  ASSERT_EQ(::dup2(failing, fd), fd);
+  ::close(failing);
+
+  const auto lines = stderrLines([&] {
+    read(100);
+    read(100);
+  });
+  EXPECT_EQ(reads.take(), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(failures.count(), 0u);
+  EXPECT_TRUE(lines.empty());
+  call(com.doClose);
+  EXPECT_EQ(descriptorOn("/"), -1);  // the swapped descriptor went with the port
 }
 
 TEST_F(ComTest, CloseWakesAReadBlockedOnAnotherThreadWhichDeliversNothing) {

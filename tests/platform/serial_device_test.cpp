@@ -208,6 +208,36 @@ TEST_F(SerialDeviceTest, ReadEndsSoonAfterABurst) {
   EXPECT_EQ(second.bytes, "KLM");
 }
 
+// The 15 ms inter-byte time-out runs from the last byte that came, not from
+// the first: bytes 4 ms apart make one read, a burst 30 ms later another.
+TEST_F(SerialDeviceTest, InterByteTimeOutCountsFromTheLastByte) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  const std::string trickle = "abcdefghijklmnopqrst";  // 20 bytes over 76 ms
+  for (int attempt = 0;; ++attempt) {
+    std::chrono::milliseconds longestGap{0};
+    std::thread sender([&] {
+      std::this_thread::sleep_for(50ms);
+      auto last = Clock::now();
+      for (const char c : trickle) {
+        pty.send(std::string(1, c));
+        longestGap = std::max(longestGap, since(last));
+        last = Clock::now();
+        std::this_thread::sleep_for(4ms);
+      }
+      std::this_thread::sleep_for(30ms);
+      pty.send("XYZ");
+    });
+    const ReadResult first = device.read(100);
+    const ReadResult second = device.read(100);
+    sender.join();
+    // A sender descheduled for most of a time-out proves nothing: again.
+    if (longestGap > 10ms && attempt < 3) continue;
+    EXPECT_EQ(first.bytes, trickle) << "longest gap " << longestGap.count() << " ms";
+    EXPECT_EQ(second.bytes, "XYZ");
+    break;
+  }
+}
+
 TEST_F(SerialDeviceTest, WriteSendsExactlyTheText) {
   ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
   EXPECT_EQ(device.write("S"), 1u);

@@ -49,7 +49,6 @@ TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
   EXPECT_TRUE(label->font().bold());
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   EXPECT_EQ(label->palette().color(QPalette::Window), buttonFace());
-  EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(label->frameWidth(), 1);
   EXPECT_EQ(label->text(), QString());
   EXPECT_EQ(readout.text(), "");
@@ -143,6 +142,18 @@ TEST_F(Label, AnAmpersandIsDrawnAsItself) {
   EXPECT_EQ(label.widget()->text(), QStringLiteral("&"));
   // As a mnemonic marker it would draw nothing.
   EXPECT_FALSE(inkBox(imageOf(label.widget()), buttonFace()).isEmpty());
+}
+
+// Text from the controller may hold anything: markup is drawn as its
+// characters, never rendered (bold "8" would be about one digit wide).
+TEST_F(Label, MarkupIsDrawnAsItsCharacters) {
+  const QFontMetrics metrics(makeFont(kReadoutFont));
+  THILabel readout(host.get(), {.width = 600, .height = 60, .font = kReadoutFont});
+  for (const char* text : {"<b>8</b>", "8&lt;8", "<i>215</i>"}) {
+    call(readout.doText, TData(text));
+    const QRect ink = inkBox(imageOf(readout.widget()), buttonFace());
+    EXPECT_NEAR(ink.width(), metrics.horizontalAdvance(QString::fromLatin1(text)), 6) << text;
+  }
 }
 
 TEST_F(Label, WrapsOntoTheNextLineAndCutsOffWhatDoesNotFit) {
