@@ -40,25 +40,25 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(edit.data(kConnectionData), connectionPanel.data(ConnectionPanel::kConnectionData));
 
   connect(decoder.found(Field::Thermocouple),
-          temperaturePanel.in(TemperaturePanel::kThermocoupleIn));
+          temperaturePanel.in(TemperaturePanel::kTopIn));
   connect(decoder.found(Field::LowerHeaterTemperature),
-          temperaturePanel.in(TemperaturePanel::kLowerHeaterIn));
-  connect(decoder.found(Field::ActiveProfile), profilePanel.in(ProfilePanel::kProfileIn));
-  connect(decoder.found(Field::Mode), modePanel.in(ModePanel::kModeIn));
-  connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(PowerPanel::kUpperHeaterIn));
-  connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(PowerPanel::kLowerHeaterIn));
+          temperaturePanel.in(TemperaturePanel::kBottomIn));
+  connect(decoder.found(Field::ActiveProfile), profilePanel.in(ProfilePanel::kValueIn));
+  connect(decoder.found(Field::Mode), modePanel.in(ModePanel::kValueIn));
+  connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(PowerPanel::kTopIn));
+  connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(PowerPanel::kBottomIn));
   connect(decoder.found(Field::Firmware), firmwarePanel.in(FirmwarePanel::kFirmwareIn));
   connect(decoder.found(Field::ProcessOff), processOffHub.doEvent);
   connect(decoder.found(Field::ProcessOn), processOnHub.doEvent);
 
-  connect(temperaturePanel.out(TemperaturePanel::kThermocoupleOut), edit.out(kThermocoupleOut));
-  connect(temperaturePanel.out(TemperaturePanel::kLowerHeaterOut),
+  connect(temperaturePanel.out(TemperaturePanel::kTopOut), edit.out(kThermocoupleOut));
+  connect(temperaturePanel.out(TemperaturePanel::kBottomOut),
           edit.out(kLowerHeaterTemperatureOut));
   connect(connectionPanel.out(ConnectionPanel::kConnectOut), edit.out(kConnectOut));
   connect(connectionPanel.out(ConnectionPanel::kDisconnectOut), edit.out(kDisconnectOut));
   connect(stopButton.onClick, edit.out(kStopOut));
-  connect(powerPanel.out(PowerPanel::kUpperHeaterOut), edit.out(kUpperHeaterPowerOut));
-  connect(powerPanel.out(PowerPanel::kLowerHeaterOut), edit.out(kLowerHeaterPowerOut));
+  connect(powerPanel.out(PowerPanel::kTopOut), edit.out(kUpperHeaterPowerOut));
+  connect(powerPanel.out(PowerPanel::kBottomOut), edit.out(kLowerHeaterPowerOut));
   connect(connectionPanel.out(ConnectionPanel::kFailureOut), edit.out(kFailureOut));
 
   connect(processOffHub.out(0), disableStop.doData);

@@ -5,15 +5,8 @@
 namespace lotrix {
 
 TClassChildGroupBox_2508580::TClassChildGroupBox_2508580(QWidget* parent)
-    : TClassMultiBase(edit),
-      frame(parent, {.left = 10, .top = 140, .width = 170, .height = 70,
-                     .caption = "Режим   "_cp,
-                     .font = {.face = "MS Sans Serif"_cp, .points = 8}}),
-      modeReadout(frame.client(),
-                  {.left = 5, .top = 25, .width = 160, .height = 35,
-                   .font = {.face = "Times New Roman"_cp, .points = 20, .bold = true},
-                   .align = TextAlign::center, .staticEdge = true}) {
-  connect(edit.in(kModeIn), modeReadout.doText);
-}
+    : SingleReadoutPanel(parent,
+                         readoutFrame({10, 140, 170, 70}, "Режим   "_cp, "MS Sans Serif"_cp),
+                         readoutValue({5, 25, 160, 35}, 20)) {}
 
 }  // namespace lotrix

@@ -122,17 +122,17 @@ TEST_F(Layout, ReadoutPanelLabelsTakeTheirPlaceFontColourAlignmentAndEdge) {
   const QColor black(0, 0, 0);
   const char* tnr = "Times New Roman";
   const LabelLook looks[] = {
-      {"Термопара", &t.thermocoupleCaption, t.frame.client(), {5, 15, 179, 23}, tnr, 13, false, false, black, true, false, utf8("Термопара")},
-      {"thermocouple", &t.thermocoupleReadout, t.frame.client(), {5, 35, 176, 35}, tnr, 25, true, false, QColor(255, 0, 0), true, true, {}},
-      {"Нижний нагреватель", &t.lowerHeaterCaption, t.frame.client(), {5, 70, 177, 23}, tnr, 13, false, false, black, true, false, utf8("Нижний нагреватель")},
-      {"lower heater temperature", &t.lowerHeaterReadout, t.frame.client(), {5, 90, 176, 35}, tnr, 25, true, false, QColor(0, 0, 255), true, true, {}},
-      {"Верхний", &w.upperHeaterCaption, w.frame.client(), {5, 15, 164, 23}, tnr, 13, false, false, black, true, false, utf8("Верхний")},
-      {"upper heater power", &w.upperHeaterReadout, w.frame.client(), {5, 35, 161, 35}, tnr, 25, true, false, QColor(255, 0, 255), true, true, {}},
-      {"Нижний", &w.lowerHeaterCaption, w.frame.client(), {5, 70, 162, 23}, tnr, 13, false, false, black, true, false, utf8("Нижний")},
-      {"lower heater power", &w.lowerHeaterReadout, w.frame.client(), {5, 90, 161, 35}, tnr, 25, true, false, QColor(166, 202, 240), true, true, {}},
+      {"Термопара", &t.top.caption, t.frame.client(), {5, 15, 179, 23}, tnr, 13, false, false, black, true, false, utf8("Термопара")},
+      {"thermocouple", &t.top.value, t.frame.client(), {5, 35, 176, 35}, tnr, 25, true, false, QColor(255, 0, 0), true, true, {}},
+      {"Нижний нагреватель", &t.bottom.caption, t.frame.client(), {5, 70, 177, 23}, tnr, 13, false, false, black, true, false, utf8("Нижний нагреватель")},
+      {"lower heater temperature", &t.bottom.value, t.frame.client(), {5, 90, 176, 35}, tnr, 25, true, false, QColor(0, 0, 255), true, true, {}},
+      {"Верхний", &w.top.caption, w.frame.client(), {5, 15, 164, 23}, tnr, 13, false, false, black, true, false, utf8("Верхний")},
+      {"upper heater power", &w.top.value, w.frame.client(), {5, 35, 161, 35}, tnr, 25, true, false, QColor(255, 0, 255), true, true, {}},
+      {"Нижний", &w.bottom.caption, w.frame.client(), {5, 70, 162, 23}, tnr, 13, false, false, black, true, false, utf8("Нижний")},
+      {"lower heater power", &w.bottom.value, w.frame.client(), {5, 90, 161, 35}, tnr, 25, true, false, QColor(166, 202, 240), true, true, {}},
       {"firmware version", &f.firmwareReadout, f.strip.client(), {276, 5, 70, 16}, tnr, 10, false, true, black, false, false, {}},
-      {"mode", &m.modeReadout, m.frame.client(), {5, 25, 160, 35}, tnr, 20, true, false, black, true, true, {}},
-      {"active profile", &a.profileReadout, a.frame.client(), {5, 25, 175, 35}, tnr, 20, true, false, black, true, true, {}},
+      {"mode", &m.readout, m.frame.client(), {5, 25, 160, 35}, tnr, 20, true, false, black, true, true, {}},
+      {"active profile", &a.readout, a.frame.client(), {5, 25, 175, 35}, tnr, 20, true, false, black, true, true, {}},
   };
   const QColor buttonFace = QApplication::palette().color(QPalette::Button);
   for (const LabelLook& l : looks) {

@@ -49,13 +49,13 @@ class ControlPanelTest : public WidgetTest {
   ControlPanel& panel() { return wrapper->inner(); }
   void record(const std::string& text) { call(wrapper->in(ControlPanel::kRecordIn), TData(text)); }
 
-  THILabel& thermocouple() { return panel().temperaturePanel.inner().thermocoupleReadout; }
-  THILabel& lowerHeaterTemperature() { return panel().temperaturePanel.inner().lowerHeaterReadout; }
-  THILabel& upperHeaterPower() { return panel().powerPanel.inner().upperHeaterReadout; }
-  THILabel& lowerHeaterPower() { return panel().powerPanel.inner().lowerHeaterReadout; }
+  THILabel& thermocouple() { return panel().temperaturePanel.inner().top.value; }
+  THILabel& lowerHeaterTemperature() { return panel().temperaturePanel.inner().bottom.value; }
+  THILabel& upperHeaterPower() { return panel().powerPanel.inner().top.value; }
+  THILabel& lowerHeaterPower() { return panel().powerPanel.inner().bottom.value; }
   THILabel& firmware() { return panel().firmwarePanel.inner().firmwareReadout; }
-  THILabel& mode() { return panel().modePanel.inner().modeReadout; }
-  THILabel& profile() { return panel().profilePanel.inner().profileReadout; }
+  THILabel& mode() { return panel().modePanel.inner().readout; }
+  THILabel& profile() { return panel().profilePanel.inner().readout; }
 
   // The readouts in the order of the decoder's fields.
   std::vector<std::string> readoutTexts() {

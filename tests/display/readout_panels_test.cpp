@@ -21,10 +21,10 @@ using Strings = std::vector<std::string>;
 TEST_F(Readouts, StartEmptyWithTheirCaptionsShown) {
   showHost();
   EXPECT_EQ(readoutTexts(), Strings(7, ""));
-  const THILabel* captions[] = {&panel().temperaturePanel.inner().thermocoupleCaption,
-                                &panel().temperaturePanel.inner().lowerHeaterCaption,
-                                &panel().powerPanel.inner().upperHeaterCaption,
-                                &panel().powerPanel.inner().lowerHeaterCaption,
+  const THILabel* captions[] = {&panel().temperaturePanel.inner().top.caption,
+                                &panel().temperaturePanel.inner().bottom.caption,
+                                &panel().powerPanel.inner().top.caption,
+                                &panel().powerPanel.inner().bottom.caption,
                                 &panel().firmwarePanel.inner().caption};
   for (const THILabel* caption : captions) {
     EXPECT_FALSE(caption->text().empty());
@@ -72,18 +72,18 @@ TEST_F(OwnCopies, WhatTheGraphDoesWithItsValueNeverReachesTheReadout) {
   THIMultiElement<TemperaturePanel> temperature(host.get());
   THIMultiElement<PowerPanel> power(host.get());
   Spoiler graphs[4];
-  connect(temperature.out(TemperaturePanel::kThermocoupleOut), graphs[0].doTake);
-  connect(temperature.out(TemperaturePanel::kLowerHeaterOut), graphs[1].doTake);
-  connect(power.out(PowerPanel::kUpperHeaterOut), graphs[2].doTake);
-  connect(power.out(PowerPanel::kLowerHeaterOut), graphs[3].doTake);
-  call(temperature.in(TemperaturePanel::kThermocoupleIn), TData("210"));
-  call(temperature.in(TemperaturePanel::kLowerHeaterIn), TData("150"));
-  call(power.in(PowerPanel::kUpperHeaterIn), TData("35"));
-  call(power.in(PowerPanel::kLowerHeaterIn), TData("40"));
-  EXPECT_EQ(temperature.inner().thermocoupleReadout.text(), "210");
-  EXPECT_EQ(temperature.inner().lowerHeaterReadout.text(), "150");
-  EXPECT_EQ(power.inner().upperHeaterReadout.text(), "35");
-  EXPECT_EQ(power.inner().lowerHeaterReadout.text(), "40");
+  connect(temperature.out(TemperaturePanel::kTopOut), graphs[0].doTake);
+  connect(temperature.out(TemperaturePanel::kBottomOut), graphs[1].doTake);
+  connect(power.out(PowerPanel::kTopOut), graphs[2].doTake);
+  connect(power.out(PowerPanel::kBottomOut), graphs[3].doTake);
+  call(temperature.in(TemperaturePanel::kTopIn), TData("210"));
+  call(temperature.in(TemperaturePanel::kBottomIn), TData("150"));
+  call(power.in(PowerPanel::kTopIn), TData("35"));
+  call(power.in(PowerPanel::kBottomIn), TData("40"));
+  EXPECT_EQ(temperature.inner().top.value.text(), "210");
+  EXPECT_EQ(temperature.inner().bottom.value.text(), "150");
+  EXPECT_EQ(power.inner().top.value.text(), "35");
+  EXPECT_EQ(power.inner().bottom.value.text(), "40");
 }
 
 TEST_F(Readouts, ShowLeadingBlanksAndTextsThatAreNotNumbers) {
@@ -92,13 +92,13 @@ TEST_F(Readouts, ShowLeadingBlanksAndTextsThatAreNotNumbers) {
     THILabel* readout;
   };
   const Case cases[] = {
-      {panel().temperaturePanel.in(TemperaturePanel::kThermocoupleIn), &thermocouple()},
-      {panel().temperaturePanel.in(TemperaturePanel::kLowerHeaterIn), &lowerHeaterTemperature()},
-      {panel().powerPanel.in(PowerPanel::kUpperHeaterIn), &upperHeaterPower()},
-      {panel().powerPanel.in(PowerPanel::kLowerHeaterIn), &lowerHeaterPower()},
+      {panel().temperaturePanel.in(TemperaturePanel::kTopIn), &thermocouple()},
+      {panel().temperaturePanel.in(TemperaturePanel::kBottomIn), &lowerHeaterTemperature()},
+      {panel().powerPanel.in(PowerPanel::kTopIn), &upperHeaterPower()},
+      {panel().powerPanel.in(PowerPanel::kBottomIn), &lowerHeaterPower()},
       {panel().firmwarePanel.in(FirmwarePanel::kFirmwareIn), &firmware()},
-      {panel().modePanel.in(ModePanel::kModeIn), &mode()},
-      {panel().profilePanel.in(ProfilePanel::kProfileIn), &profile()},
+      {panel().modePanel.in(ModePanel::kValueIn), &mode()},
+      {panel().profilePanel.in(ProfilePanel::kValueIn), &profile()},
   };
   for (const Case& c : cases) {
     for (const std::string& text : {std::string("  21a5"), std::string("a&b"), std::string("\r\n-3.5")}) {
@@ -116,7 +116,7 @@ TEST_F(Readouts, AnAmpersandIsDrawnNotTakenAsAMnemonic) {
   showHost();
   // With mnemonics "&&" would be drawn as one ampersand, like "&".
   const auto drawn = [&](const char* text) {
-    call(panel().modePanel.in(ModePanel::kModeIn), TData(text));
+    call(panel().modePanel.in(ModePanel::kValueIn), TData(text));
     return imageOf(mode().widget());
   };
   const QImage one = drawn("&");

@@ -1,0 +1,53 @@
+#include "display/readout_panel.h"
+
+#include "core/cp1251.h"
+
+namespace lotrix {
+
+GroupBoxSettings readoutFrame(Rect at, std::string_view caption, std::string_view face) {
+  return {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
+          .caption = caption, .font = {.face = face, .points = 8}};
+}
+
+LabelSettings readoutValue(Rect at, int points, std::uint32_t color) {
+  return {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
+          .font = {.face = "Times New Roman"_cp, .points = points, .bold = true},
+          .fontColor = color, .align = TextAlign::center, .staticEdge = true};
+}
+
+SingleReadoutPanel::SingleReadoutPanel(QWidget* parent, const GroupBoxSettings& frameLook,
+                                       const LabelSettings& readoutLook)
+    : TClassMultiBase(edit), frame(parent, frameLook), readout(frame.client(), readoutLook) {
+  connect(edit.in(kValueIn), readout.doText);
+}
+
+DualReadoutPanel::Readout::Readout(QWidget* parent, const Line& line)
+    : caption(parent, {.left = line.captionAt.left, .top = line.captionAt.top,
+                       .width = line.captionAt.width, .height = line.captionAt.height,
+                       .text = line.caption,
+                       .font = {.face = "Times New Roman"_cp, .points = 13},
+                       .align = TextAlign::center}),
+      value(parent, readoutValue(line.valueAt, 25, line.color)) {}
+
+DualReadoutPanel::DualReadoutPanel(QWidget* parent, const GroupBoxSettings& frameLook,
+                                   const Line& topLine, const Line& bottomLine)
+    : TClassMultiBase(edit),
+      frame(parent, frameLook),
+      top(frame.client(), topLine),
+      bottom(frame.client(), bottomLine) {
+  link(top, kTopIn, kTopOut, topLine.order);
+  link(bottom, kBottomIn, kBottomOut, bottomLine.order);
+}
+
+void DualReadoutPanel::link(Readout& readout, std::size_t in, std::size_t out, GraphOrder order) {
+  connect(edit.in(in), readout.hub.doEvent);
+  if (order == GraphOrder::beforeReadout) {
+    connect(readout.hub.out(0), edit.out(out));
+    connect(readout.hub.out(1), readout.value.doText);
+  } else {
+    connect(readout.hub.out(0), readout.value.doText);
+    connect(readout.hub.out(1), edit.out(out));
+  }
+}
+
+}  // namespace lotrix
