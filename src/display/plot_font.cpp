@@ -2,20 +2,24 @@
 
 #include <QFontMetrics>
 
-#include "ui/text.h"
+#include "ui/fonts.h"
 
 namespace lotrix {
 
-QFont cellHeightFont(const PlotFont& wanted) {
-  QFont font(toQString(wanted.face));
-  font.setBold(wanted.bold);
-  font.setItalic(wanted.italic);
-  font.setStyleStrategy(QFont::NoAntialias);
-  // The cell of a face is taller than its em, by an amount that differs from
-  // face to face: step down from the cell height until the cell fits.
-  for (int pixels = wanted.cellHeight > 1 ? wanted.cellHeight : 1; pixels >= 1; --pixels) {
-    font.setPixelSize(pixels);
-    if (pixels == 1 || QFontMetrics(font).height() <= wanted.cellHeight) break;
+QFont plotLabelFont(const PlotFont& wanted, int dpi) {
+  const auto at = [&](int points) {
+    QFont font = makeFont({.face = wanted.face, .points = points, .bold = wanted.bold,
+                           .italic = wanted.italic},
+                          dpi);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+  };
+  QFont font = at(kPlotLabelSmallestPoints);
+  // Larger cells than the smallest size's take the largest size that fits.
+  for (int points = kPlotLabelSmallestPoints + 1; points <= 72; ++points) {
+    QFont larger = at(points);
+    if (QFontMetrics(larger).height() > wanted.cellHeight) break;
+    font = larger;
   }
   return font;
 }

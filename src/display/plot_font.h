@@ -1,7 +1,11 @@
 #pragma once
-// The scale font of a graph: given by its character-cell height in pixels
-// (ascent plus descent), not by its em size, and drawn without antialiasing
-// so that the labels have the exact colour of the setting.
+// The scale font of a graph. The design gives it by its character-cell
+// height in pixels (8); its face is a bitmap face whose smallest size is 8
+// points (a 13-pixel cell at 96 DPI), and the system's font mapper does not
+// scale a bitmap face down: asked for a smaller cell it gives that smallest
+// size. So the labels are 8-point text like the window's other small texts,
+// sized by the window's rule for points (ui/fonts.h). Drawn without
+// antialiasing, so that the labels have the exact colour of the setting.
 
 #include <QFont>
 
@@ -9,8 +13,11 @@
 
 namespace lotrix {
 
-// The largest pixel size of the face whose cell is at most wanted.cellHeight
-// pixels high (1 pixel when even that is too high).
-QFont cellHeightFont(const PlotFont& wanted);
+inline constexpr int kPlotLabelSmallestPoints = 8;
+
+// The largest point size, from the smallest size of the face up, whose cell
+// at `dpi` is at most wanted.cellHeight pixels high; the smallest size when
+// even that one is higher.
+QFont plotLabelFont(const PlotFont& wanted, int dpi);
 
 }  // namespace lotrix

@@ -5,13 +5,11 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "core/tdata.h"
 #include "plot_font.h"
-#include "plot_raster.h"
 
 namespace lotrix {
 namespace {
@@ -29,34 +27,34 @@ std::int64_t pixel(double rounded) {
   return static_cast<std::int64_t>(std::clamp(rounded, -kFar, kFar));
 }
 
-struct Ranges {
-  double xMin = 0.0;
-  double xMax = 0.0;
-  double yMin = 0.0;
-  double yMax = 0.0;
+int scaled(double value, double scale) { return static_cast<int>(std::lround(value * scale)); }
+
+// The plot area of a surface, in its pixels: columns left to right - 1,
+// rows top to bottom - 1.
+struct Geometry {
+  int left = 0;
+  int top = 0;
+  int right = 0;   // first column right of the plot area
+  int bottom = 0;  // first row below the plot area
+  int pen = 1;     // line width
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
 };
 
-// Fixed bounds as set; an automatic one (exactly 0) takes the extreme
-// coordinate of all samples of all lines, or 0 when there is no sample.
-Ranges ranges(const PlotLook& look, std::span<const PlotLineView> lines) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  double xLow = inf, xHigh = -inf, yLow = inf, yHigh = -inf;
-  bool any = false;
-  for (const PlotLineView& line : lines) {
-    for (const PlotSample& s : line.samples) {
-      any = true;
-      xLow = std::min(xLow, s.x);
-      xHigh = std::max(xHigh, s.x);
-      yLow = std::min(yLow, s.y);
-      yHigh = std::max(yHigh, s.y);
-    }
-  }
-  const auto bound = [any](double setting, double extreme) {
-    if (setting != 0.0) return setting;
-    return any ? extreme : 0.0;
-  };
-  return {bound(look.xRange.min, xLow), bound(look.xRange.max, xHigh), bound(look.yRange.min, yLow),
-          bound(look.yRange.max, yHigh)};
+Geometry geometryOf(QSize surface, const PlotMargins& m, double scale) {
+  Geometry g;
+  g.left = scaled(m.left, scale);
+  g.top = scaled(m.top, scale);
+  g.right = surface.width() - scaled(m.right, scale);
+  g.bottom = surface.height() - scaled(m.bottom, scale);
+  g.pen = std::max(1, scaled(1, scale));
+  return g;
+}
+
+// DX and DY: each replaced by 1 when exactly 0.
+double spanOf(double low, double high) {
+  const double span = high - low;
+  return span == 0.0 ? 1.0 : span;
 }
 
 struct Label {
@@ -73,14 +71,14 @@ QColor plotColor(std::uint32_t value, const QPalette& palette) {
   return toQColor(value, palette);
 }
 
-PlotLook makePlotLook(const PlotterSettings& settings, const QPalette& palette) {
+PlotLook makePlotLook(const PlotterSettings& settings, const QPalette& palette, int dpi) {
   PlotLook look;
   look.background = plotColor(settings.background, palette);
   look.grid = plotColor(settings.gridColor, palette);
   look.gridStyle = settings.gridStyle;
   look.frame = plotColor(settings.frameColor, palette);
   look.label = plotColor(settings.labelColor, palette);
-  look.labelFont = cellHeightFont(settings.labelFont);
+  look.labelFont = plotLabelFont(settings.labelFont, dpi);
   look.gridX = settings.gridX;
   look.gridY = settings.gridY;
   look.xRange = settings.xRange;
@@ -89,55 +87,75 @@ PlotLook makePlotLook(const PlotterSettings& settings, const QPalette& palette) 
   return look;
 }
 
+PlotRanges plotRanges(const PlotLook& look, std::span<const PlotLineView> lines) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double xLow = inf, xHigh = -inf, yLow = inf, yHigh = -inf;
+  bool any = false;
+  const bool automatic = look.xRange.min == 0.0 || look.xRange.max == 0.0 ||
+                         look.yRange.min == 0.0 || look.yRange.max == 0.0;
+  if (automatic) {
+    for (const PlotLineView& line : lines) {
+      for (const PlotSample& s : line.samples) {
+        any = true;
+        xLow = std::min(xLow, s.x);
+        xHigh = std::max(xHigh, s.x);
+        yLow = std::min(yLow, s.y);
+        yHigh = std::max(yHigh, s.y);
+      }
+    }
+  }
+  const auto bound = [any](double setting, double extreme) {
+    if (setting != 0.0) return setting;
+    return any ? extreme : 0.0;
+  };
+  return {bound(look.xRange.min, xLow), bound(look.xRange.max, xHigh), bound(look.yRange.min, yLow),
+          bound(look.yRange.max, yHigh)};
+}
+
+QSize plotSurfaceSize(QSize size, double scale) {
+  return QSize(scaled(size.width(), scale), scaled(size.height(), scale)).expandedTo(QSize(1, 1));
+}
+
 std::string plotLabelText(double value) { return realToString(round(value * 100.0) / 100.0); }
 
-void renderPlot(QImage& surface, const PlotLook& look, std::span<const PlotLineView> lines) {
-  if (surface.format() != QImage::Format_RGB32) {
-    surface = QImage(surface.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  }
-  const int w = surface.width();
-  const int h = surface.height();
-  const PlotMargins& m = look.margins;
+void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRanges& r,
+                          double scale) {
+  const Geometry g = geometryOf(surface.size(), look.margins, scale);
   surface.fill(look.background);
   PlotRaster raster(surface);
+  raster.setWidth(g.pen);
 
-  const int left = m.left;
-  const int top = m.top;
-  const int pw = w - m.left - m.right;
-  const int ph = h - m.top - m.bottom;
-  const int right = w - m.right;    // first column right of the plot area
-  const int bottom = h - m.bottom;  // first row below the plot area
-
-  const Ranges r = ranges(look, lines);
-  double dx = r.xMax - r.xMin;
-  double dy = r.yMax - r.yMin;
-  if (dx == 0.0) dx = 1.0;
-  if (dy == 0.0) dy = 1.0;
-
+  const double dx = spanOf(r.xMin, r.xMax);
+  const double dy = spanOf(r.yMin, r.yMax);
   const int gridX = std::max(look.gridX, 1);
   const int gridY = std::max(look.gridY, 1);
   const QRgb grid = look.grid.rgb();
-  const QFontMetrics metrics(look.labelFont, &surface);
+  QFont font = look.labelFont;
+  if (scale != 1.0 && font.pixelSize() > 0) font.setPixelSize(std::max(1, scaled(font.pixelSize(), scale)));
+  const QFontMetrics metrics(font, &surface);
   std::vector<Label> labels;
 
   // Sample axis: a grid line and a label per division, the first label at
   // the left end without a grid line.
   {
     const double valueStep = dx / gridX;
-    const double pixelStep = std::max(static_cast<double>(pw) / gridX, 1.0);
-    const bool withLabels = pixelStep > 10.0;
+    const double pixelStep = std::max(static_cast<double>(g.width()) / gridX, scale);
+    const bool withLabels = pixelStep > 10.0 * scale;
     double value = r.xMin;
-    if (withLabels) labels.push_back({QPoint(left - 2, bottom + 1), labelOf(value)});
+    if (withLabels) {
+      labels.push_back({QPoint(g.left - scaled(2, scale), g.bottom + scaled(1, scale)), labelOf(value)});
+    }
     for (int k = 1;; ++k) {
-      const double x = left + k * pixelStep;
-      if (!(x < right + 1)) break;
+      const double x = g.left + k * pixelStep;
+      if (!(x < g.right + scale)) break;
       const std::int64_t column = pixel(round(x));
-      raster.line(column, top, column, bottom, grid, look.gridStyle);
+      raster.line(column, g.top, column, g.bottom, grid, look.gridStyle);
       value += valueStep;
       if (withLabels) {
         QString text = labelOf(value);
-        const int centred = static_cast<int>(column) - metrics.horizontalAdvance(text) / 2;
-        labels.push_back({QPoint(centred, bottom + 1), std::move(text)});
+        const int centred =
+            static_cast<int>(column) + g.pen / 2 - metrics.horizontalAdvance(text) / 2;
+        labels.push_back({QPoint(centred, g.bottom + scaled(1, scale)), std::move(text)});
       }
     }
   }
@@ -146,16 +164,16 @@ void renderPlot(QImage& surface, const PlotLook& look, std::span<const PlotLineV
   // every one but the bottom.
   {
     const double valueStep = dy / gridY;
-    const double pixelStep = std::max(static_cast<double>(ph) / gridY, 1.0);
-    const bool withLabels = pixelStep > 12.0;
+    const double pixelStep = std::max(static_cast<double>(g.height()) / gridY, scale);
+    const bool withLabels = pixelStep > 12.0 * scale;
     double value = r.yMin;
-    for (double y = bottom; y > top - 1; y -= pixelStep) {
+    for (double y = g.bottom; y > g.top - scale; y -= pixelStep) {
       const std::int64_t row = pixel(round(y));
-      if (value != r.yMin) raster.line(left, row, right, row, grid, look.gridStyle);
+      if (value != r.yMin) raster.line(g.left, row, g.right, row, grid, look.gridStyle);
       if (withLabels) {
         QString text = labelOf(value);
-        const QPoint topLeft(left - 4 - metrics.horizontalAdvance(text),
-                             static_cast<int>(row) - metrics.height() / 2);
+        const QPoint topLeft(g.left - scaled(4, scale) - metrics.horizontalAdvance(text),
+                             static_cast<int>(row) + g.pen / 2 - metrics.height() / 2);
         labels.push_back({topLeft, std::move(text)});
       }
       value += valueStep;
@@ -166,33 +184,66 @@ void renderPlot(QImage& surface, const PlotLook& look, std::span<const PlotLineV
   if (!labels.empty()) {
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(look.labelFont);
+    painter.setFont(font);
     painter.setPen(look.label);
     for (const Label& label : labels) {
       painter.drawText(label.topLeft + QPoint(0, metrics.ascent()), label.text);
     }
   }
 
-  // The lines, cut off at the plot area.
-  if (pw > 0 && ph > 0) {
-    raster.setClip(QRect(left, top, pw, ph));
-    for (const PlotLineView& line : lines) {
-      const QRgb color = line.color.rgb();
-      bool first = true;
-      std::int64_t px = 0, py = 0;
-      for (const PlotSample& s : line.samples) {
-        const std::int64_t x = pixel(round((s.x - r.xMin) * pw / dx)) + left;
-        const std::int64_t y = pixel(round(ph - (s.y - r.yMin) * ph / dy)) + top;
-        if (!first) raster.line(px, py, x, y, color, PlotPen::kSolid);
-        px = x;
-        py = y;
-        first = false;
-      }
-    }
-    raster.resetClip();
-  }
+  raster.rectangle(g.left, g.top, g.right, g.bottom, look.frame.rgb());
+}
 
-  raster.rectangle(left, top, right, bottom, look.frame.rgb());
+void drawPlotSegments(PlotRaster& raster, QSize surface, const PlotLook& look,
+                      const PlotRanges& r, double scale, const PlotLineView& line,
+                      std::size_t from) {
+  const Geometry g = geometryOf(surface, look.margins, scale);
+  const int pw = g.width();
+  const int ph = g.height();
+  if (pw <= 0 || ph <= 0) return;
+  const double dx = spanOf(r.xMin, r.xMax);
+  const double dy = spanOf(r.yMin, r.yMax);
+  const auto column = [&](const PlotSample& s) { return pixel(round((s.x - r.xMin) * pw / dx)) + g.left; };
+  const auto row = [&](const PlotSample& s) { return pixel(round(ph - (s.y - r.yMin) * ph / dy)) + g.top; };
+
+  raster.setClip(QRect(g.left, g.top, pw, ph));
+  raster.setWidth(g.pen);
+  const QRgb color = line.color.rgb();
+  const std::span<const PlotSample> samples = line.samples;
+  // Each segment runs from the sample before it; the first sample only
+  // places the pen.
+  std::size_t k = std::max<std::size_t>(from, 1);
+  if (k < samples.size()) {
+    std::int64_t px = column(samples[k - 1]), py = row(samples[k - 1]);
+    for (; k < samples.size(); ++k) {
+      const std::int64_t x = column(samples[k]);
+      const std::int64_t y = row(samples[k]);
+      raster.line(px, py, x, y, color, PlotPen::kSolid);
+      px = x;
+      py = y;
+    }
+  }
+  raster.resetClip();
+}
+
+void drawPlotFrame(PlotRaster& raster, QSize surface, const PlotLook& look, double scale) {
+  const Geometry g = geometryOf(surface, look.margins, scale);
+  raster.setWidth(g.pen);
+  raster.rectangle(g.left, g.top, g.right, g.bottom, look.frame.rgb());
+}
+
+void renderPlot(QImage& surface, const PlotLook& look, std::span<const PlotLineView> lines,
+                double scale) {
+  if (surface.format() != QImage::Format_RGB32) {
+    surface = QImage(surface.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  }
+  const PlotRanges ranges = plotRanges(look, lines);
+  renderPlotBackground(surface, look, ranges, scale);
+  PlotRaster raster(surface);
+  for (const PlotLineView& line : lines) {
+    drawPlotSegments(raster, surface.size(), look, ranges, scale, line, 0);
+  }
+  drawPlotFrame(raster, surface.size(), look, scale);
 }
 
 }  // namespace lotrix

@@ -31,6 +31,8 @@ struct PlotFont {
 struct PlotRange {
   double min = 0.0;  // 0: automatic
   double max = 0.0;  // 0: automatic
+
+  friend bool operator==(const PlotRange&, const PlotRange&) = default;
 };
 
 // Distances of the plot area from the edges of the drawing surface.
@@ -39,6 +41,8 @@ struct PlotMargins {
   int right = 0;
   int top = 0;
   int bottom = 0;
+
+  friend bool operator==(const PlotMargins&, const PlotMargins&) = default;
 };
 
 struct PlotterSettings {

@@ -7,6 +7,7 @@
 
 #include "plot_border.h"
 #include "plot_render.h"
+#include "ui/fonts.h"
 #include "ui/gui_thread.h"
 #include "ui/hint_manager.h"
 
@@ -15,14 +16,15 @@ namespace lotrix {
 class THIPlotter::Window final : public QWidget {
  public:
   Window(THIPlotter* owner, QWidget* parent) : QWidget(parent), owner_(owner) {
-    // Every paint covers the whole window: border and copied surface.
+    // Every paint covers what it is asked for: border and copied surface.
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
-    (void)event;
-    owner_->paint(*this);
+  void paintEvent(QPaintEvent* event) override { owner_->paint(*this, event->rect()); }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange) owner_->lookChanged();
+    QWidget::changeEvent(event);
   }
 
  private:
@@ -37,6 +39,7 @@ THIPlotter::THIPlotter(QWidget* parent, const PlotterSettings& settings)
   settings_.hint = hint_;
   settings_.labelFont.face = labelFace_;
   windowForThreads_ = window_.data();
+  look_ = makePlotLook(settings_, window_->palette(), screenDpiY());
   window_->setGeometry(settings.left, settings.top, settings.width, settings.height);
   if (!hint_.empty()) THIHintManager::setHint(window_, hint_);
   if (parent) window_->show();  // shown with its parent
@@ -55,12 +58,14 @@ void THIPlotter::attach(THIPlotLines& line) {
   if (THIPlotter* previous = line.plotter_.load()) previous->detach(line);
   lines_.push_back(&line);
   line.attachTo(this, storeLimit());
+  canvas_.forgetLines();
   if (window_) window_->update();
 }
 
 void THIPlotter::detach(THIPlotLines& line) {
   std::erase(lines_, &line);
   line.attachTo(nullptr, std::numeric_limits<double>::infinity());
+  canvas_.forgetLines();
   if (window_) window_->update();
 }
 
@@ -78,51 +83,69 @@ double THIPlotter::storeLimit() const noexcept {
 
 void THIPlotter::invalidate() {
   if (onGuiThread()) {
-    if (window_) window_->update();
+    updateCanvas();
     return;
   }
-  // One waiting repaint at a time: appends that come before it has run are
-  // drawn by it, since the paint reads the samples when it happens.
-  runOnGui(windowForThreads_, GuiState::repaint, [this] {
-    if (window_) window_->update();
-  });
+  // One waiting update at a time: appends that come before it has run are
+  // drawn by it, since it reads the samples when it runs.
+  runOnGui(windowForThreads_, GuiState::repaint, [this] { updateCanvas(); });
 }
 
-QImage THIPlotter::render() const {
+void THIPlotter::lookChanged() {
+  if (!window_) return;
+  look_ = makePlotLook(settings_, window_->palette(), screenDpiY());
+  window_->update();
+}
+
+double THIPlotter::scale() const { return window_ ? window_->devicePixelRatioF() : 1.0; }
+
+THIPlotter::Snapshot THIPlotter::snapshot(const QPalette& palette) const {
+  Snapshot snap;
+  snap.samples.reserve(lines_.size());
+  snap.views.reserve(lines_.size());
+  for (const THIPlotLines* line : lines_) {
+    snap.samples.push_back(line->samples());
+    snap.views.push_back({plotColor(line->color(), palette), snap.samples.back()});
+  }
+  return snap;
+}
+
+QImage THIPlotter::render(double scale) const {
   const QSize size = window_ ? window_->size() : QSize(1, 1);
-  QImage surface(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  renderInto(surface);
+  QImage surface(plotSurfaceSize(size, scale), QImage::Format_RGB32);
+  const Snapshot snap = snapshot(window_ ? window_->palette() : QPalette());
+  renderPlot(surface, look_, snap.views, scale);
   return surface;
 }
 
-void THIPlotter::renderInto(QImage& surface) const {
-  const QPalette palette = window_ ? window_->palette() : QPalette();
-  const PlotLook look = makePlotLook(settings_, palette);
-  // Copies taken under each line's lock: appends go on while this draws.
-  std::vector<std::vector<PlotSample>> samples;
-  std::vector<PlotLineView> views;
-  samples.reserve(lines_.size());
-  views.reserve(lines_.size());
-  for (const THIPlotLines* line : lines_) {
-    samples.push_back(line->samples());
-    views.push_back({plotColor(line->color(), palette), samples.back()});
-  }
-  renderPlot(surface, look, views);
+void THIPlotter::updateCanvas() {
+  if (!window_) return;
+  const Snapshot snap = snapshot(window_->palette());
+  const double s = scale();
+  const QRect changed = canvas_.update(window_->size(), s, look_, snap.views);
+  if (changed.isEmpty()) return;
+  // From surface pixels to the window's, where the surface's corner lies on
+  // the client area's.
+  const QRect client = plotClientRect(window_->rect());
+  const QRectF inWindow(changed.x() / s, changed.y() / s, changed.width() / s, changed.height() / s);
+  const QRect dirty = inWindow.toAlignedRect().translated(client.topLeft()).intersected(client);
+  if (!dirty.isEmpty()) window_->update(dirty);
 }
 
-void THIPlotter::paint(QWidget& window) {
+void THIPlotter::paint(QWidget& window, const QRect& exposed) {
   const QRect outer = window.rect();
-  const QSize size = outer.size().expandedTo(QSize(1, 1));
-  if (surface_.size() != size) surface_ = QImage(size, QImage::Format_RGB32);
-  renderInto(surface_);
+  const double s = scale();
+  const Snapshot snap = snapshot(window.palette());
+  canvas_.update(outer.size(), s, look_, snap.views);
 
   QPainter painter(&window);
-  drawPlotBorder(painter, outer, window.palette(),
-                 plotColor(settings_.background, window.palette()));
   const QRect client = plotClientRect(outer);
-  if (client.isEmpty()) return;
-  painter.setClipRect(client);
-  painter.drawImage(client.topLeft(), surface_);
+  if (!client.contains(exposed)) drawPlotBorder(painter, outer, window.palette(), look_.background);
+  const QRect shown = client.intersected(exposed);
+  if (shown.isEmpty()) return;
+  const QImage& surface = canvas_.surface();
+  painter.setClipRect(shown);
+  painter.drawImage(QRectF(client.topLeft(), QSizeF(surface.size()) / s), surface);
 }
 
 }  // namespace lotrix

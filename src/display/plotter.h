@@ -2,10 +2,16 @@
 // THIPlotter: the graph element. A child window of the given parent that
 // draws its attached lines (THIPlotLines) against the running number of
 // their samples, over a dotted grid with scale labels, inside a plot frame.
-// Each paint renders the whole graph onto an off-screen image as large as
-// the window's outer rectangle and copies it, in one step, to the client
-// area inside the window's border; the strips of the image as wide as the
-// border's two sides at the right and at the bottom are not shown.
+// The graph is drawn onto an off-screen image as large as the window's outer
+// rectangle (at the screen's device pixel ratio) and copied, in one step, to
+// the client area inside the window's border; the strips of the image as
+// wide as the border's two sides at the right and at the bottom are not
+// shown.
+//
+// The image is kept between paints (PlotCanvas): its static part is drawn
+// once per size, and new samples add their segments to it and repaint only
+// the rectangle they changed. What it shows is at every paint what a full
+// render of all samples would show, pixel for pixel.
 //
 // Mouse zoom and pan are not offered: mouse actions on the graph change
 // nothing.
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "core/points.h"
+#include "plot_canvas.h"
 #include "plot_lines.h"
 #include "plot_settings.h"
 
@@ -42,8 +49,9 @@ class THIPlotter : NonCopyable {
   void attach(THIPlotLines& line);
 
   // The drawing surface as the next paint draws it, at the window's present
-  // size (at least 1 x 1 pixel).
-  QImage render() const;
+  // size (at least 1 x 1 pixel), rendered afresh from all samples at device
+  // pixel ratio `scale`.
+  QImage render(double scale = 1.0) const;
 
   // The hint (Windows-1251), shown by the shared hint service.
   const std::string& hint() const noexcept { return hint_; }
@@ -62,8 +70,20 @@ class THIPlotter : NonCopyable {
   friend class THIPlotLines;
 
   void detach(THIPlotLines& line);
-  void paint(QWidget& window);
-  void renderInto(QImage& surface) const;
+  void paint(QWidget& window, const QRect& exposed);
+  // Brings the canvas up to the samples and asks for a repaint of what
+  // changed.
+  void updateCanvas();
+  void lookChanged();
+
+  // Copies of the lines' samples, taken under each line's lock, and the
+  // views of them for drawing.
+  struct Snapshot {
+    std::vector<std::vector<PlotSample>> samples;
+    std::vector<PlotLineView> views;
+  };
+  Snapshot snapshot(const QPalette& palette) const;
+  double scale() const;
 
   PlotterSettings settings_;
   const std::string hint_;
@@ -73,7 +93,8 @@ class THIPlotter : NonCopyable {
   // while the graph, and with it its window, exists.
   Window* windowForThreads_ = nullptr;
   std::vector<THIPlotLines*> lines_;
-  QImage surface_;
+  PlotLook look_;
+  PlotCanvas canvas_;
 };
 
 }  // namespace lotrix

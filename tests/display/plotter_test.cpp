@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "display/plot_render.h"
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
+#include "ui/fonts.h"
 #include "ui/hint_manager.h"
 
 namespace lotrix {
@@ -98,6 +101,53 @@ TEST_F(Graph, EmptyGraphShowsBackgroundGridLabelsAndFrameButNoLine) {
 
   EXPECT_EQ(countColor(image, QColor(255, 0, 255)), 0);
   EXPECT_EQ(countColor(image, QColor(166, 202, 240)), 0);
+}
+
+// The extent of the pixels of `color` in `area`: columns and rows.
+struct Extent {
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  double centreX() const { return (left + right) / 2.0; }
+  double centreY() const { return (top + bottom) / 2.0; }
+};
+Extent extentOf(const QImage& image, const QRect& area, const QColor& color) {
+  Extent e;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixelColor(x, y) != color) continue;
+      e.left = std::min(e.left, x);
+      e.right = std::max(e.right, x);
+      e.top = std::min(e.top, y);
+      e.bottom = std::max(e.bottom, y);
+    }
+  }
+  return e;
+}
+
+// The labels are 8-point text (digits about 8 pixels high at 96 DPI), each
+// centred on its grid row or column.
+TEST_F(Graph, LabelsAreEightPointTextCentredOnTheirRowsAndColumns) {
+  THIPlotter graph(nullptr, graphSettings());
+  const QImage image = graph.render();
+  const int digitHeight = fontPixelHeight(8, screenDpiY()) * 8 / 11;
+  for (int k = 0; k <= 35; ++k) {
+    SCOPED_TRACE(k);
+    const int row = static_cast<int>(std::nearbyint(486 - k * 13.6));
+    const Extent e = extentOf(image, QRect(0, row - 6, 27, 13), kBlue);
+    ASSERT_LE(e.top, e.bottom);
+    EXPECT_GE(e.bottom - e.top + 1, digitHeight);
+    EXPECT_NEAR(e.centreY(), row, 1.5);
+    // The text ends at x = 26; its last ink lies within its side bearing.
+    EXPECT_LE(e.right, 25);
+    EXPECT_GE(e.right, 22);
+  }
+  for (int k : {2, 10, 19}) {  // 100, 500 and 950: away from the first and last
+    SCOPED_TRACE(k);
+    const int column = static_cast<int>(std::nearbyint(30 + k * 23.15));
+    const Extent e = extentOf(image, QRect(column - 11, 487, 23, 20), kBlue);
+    ASSERT_LE(e.left, e.right);
+    EXPECT_GE(e.bottom - e.top + 1, digitHeight);
+    EXPECT_NEAR(e.centreX(), column, 1.5);
+  }
 }
 
 TEST_F(Graph, ASingleSampleDrawsNothing) {
@@ -206,7 +256,7 @@ TEST_F(Graph, TheDrawingWithTheStoredSamplesEqualsTheOneWithAllSamples) {
     const std::vector<PlotSample> every = all.samples();
     const PlotLineView view{kGreen, every};
     QImage expected(size, QImage::Format_RGB32);
-    renderPlot(expected, makePlotLook(graphSettings(), QApplication::palette()), {&view, 1});
+    renderPlot(expected, makePlotLook(graphSettings(), QApplication::palette(), screenDpiY()), {&view, 1});
     EXPECT_EQ(graph.render(), expected);
   }
 }

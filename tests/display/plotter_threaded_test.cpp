@@ -105,7 +105,8 @@ TEST_F(GraphThreads, AnAppendOnAnotherThreadRepaintsTheWindow) {
   QCoreApplication::processEvents();
   const int before = counter.paints.load();
 
-  std::thread worker([&] { addValues(line, {100.0}); });
+  // Two samples: a segment (a first sample alone changes no pixel).
+  std::thread worker([&] { addValues(line, {100.0, 200.0}); });
   worker.join();
   EXPECT_TRUE(processEventsUntil([&] { return counter.paints.load() > before; }));
   graph.widget()->removeEventFilter(&counter);
