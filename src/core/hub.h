@@ -3,6 +3,7 @@
 // own copy of the value and only after the previous output's chain finished.
 
 #include <cstddef>
+#include <source_location>
 #include <vector>
 
 #include "points.h"
@@ -15,8 +16,12 @@ class THIHub : NonCopyable {
 
   Input doEvent = input<&THIHub::event>(this);
 
-  // Output n; a number past the last output throws std::out_of_range.
-  Event& out(std::size_t n) { return outputs_.at(n); }
+  // Output n; a number past the last output throws std::out_of_range naming
+  // the place that asked.
+  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= outputs_.size()) throwNoSuchPoint("the hub", "output", n, outputs_.size(), where);
+    return outputs_[n];
+  }
 
  private:
   // The last output takes the incoming value itself: no later output can

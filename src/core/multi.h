@@ -10,7 +10,8 @@
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
+#include <source_location>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -26,14 +27,22 @@ class THIEditMulti : NonCopyable {
       : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {}
 
   // Fired when the wrapper's input n is called.
-  Event& in(std::size_t n) { return inputs_.at(n); }
+  Event& in(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= inputs_.size()) throwNoSuchPoint(kOwner, "input", n, inputs_.size(), where);
+    return inputs_[n];
+  }
   // Fires the wrapper's output n.
-  Input out(std::size_t n) {
-    if (n >= outputCount_) throw std::out_of_range("container has no such output");
+  Input out(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= outputCount_) throwNoSuchPoint(kOwner, "output", n, outputCount_, where);
     return input<&THIEditMulti::output>(this, static_cast<std::uint16_t>(n));
   }
   // Answers the wrapper's data point n.
-  DataPoint& data(std::size_t n) { return dataPoints_.at(n); }
+  DataPoint& data(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= dataPoints_.size()) {
+      throwNoSuchPoint(kOwner, "data point", n, dataPoints_.size(), where);
+    }
+    return dataPoints_[n];
+  }
 
   std::size_t inputCount() const noexcept { return inputs_.size(); }
   std::size_t outputCount() const noexcept { return outputCount_; }
@@ -43,6 +52,10 @@ class THIEditMulti : NonCopyable {
   void attach(const std::vector<Event>* outputs) noexcept { outputs_ = outputs; }
 
  private:
+  // The place that asks names the container: its constructor builds the
+  // inner network.
+  static constexpr std::string_view kOwner = "the container's inner edge";
+
   void output(TData& data, std::uint16_t n) {
     if (outputs_) (*outputs_)[n].fire(data);
   }
@@ -83,15 +96,29 @@ class TClassMultiBase : NonCopyable {
 namespace detail {
 
 // What both wrappers offer outside: numbered inputs, outputs and data points.
+// The name of a type, from the compiler's own spelling of a function
+// signature, for messages: "lotrix::TClassChildGroupBox_2508370".
+template <class T>
+constexpr std::string_view typeName() {
+  std::string_view signature = __PRETTY_FUNCTION__;
+  const auto from = signature.find("T = ");
+  if (from == std::string_view::npos) return "a container";
+  signature.remove_prefix(from + 4);
+  return signature.substr(0, signature.find_first_of(";]"));
+}
+
 class WrapperPoints : NonCopyable {
  public:
-  Input in(std::size_t n) {
-    if (n >= inputCount_) throw std::out_of_range("container has no such input");
+  Input in(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= inputCount_) throwNoSuchPoint(name_, "input", n, inputCount_, where);
     return input<&WrapperPoints::inputCalled>(this, static_cast<std::uint16_t>(n));
   }
-  Event& out(std::size_t n) { return outputs_.at(n); }
-  DataSource data(std::size_t n) {
-    if (n >= dataCount_) throw std::out_of_range("container has no such data point");
+  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= outputs_.size()) throwNoSuchPoint(name_, "output", n, outputs_.size(), where);
+    return outputs_[n];
+  }
+  DataSource data(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= dataCount_) throwNoSuchPoint(name_, "data point", n, dataCount_, where);
     return source<&WrapperPoints::dataRead>(this, static_cast<std::uint16_t>(n));
   }
 
@@ -99,7 +126,9 @@ class WrapperPoints : NonCopyable {
   WrapperPoints() = default;
   ~WrapperPoints() = default;
 
-  void setShape(const THIEditMulti& edit) {
+  // `name` is the container's, for the messages of build errors.
+  void setShape(const THIEditMulti& edit, std::string_view name) {
+    name_ = name;
     inputCount_ = edit.inputCount();
     dataCount_ = edit.dataCount();
     outputs_.resize(edit.outputCount());
@@ -116,6 +145,7 @@ class WrapperPoints : NonCopyable {
     if (!edit || !edit->data(n).read(out)) out = TData::noValue();
   }
 
+  std::string_view name_;
   std::size_t inputCount_ = 0;
   std::size_t dataCount_ = 0;
   std::vector<Event> outputs_;
@@ -130,7 +160,7 @@ class THIMultiElement final : public detail::WrapperPoints {
   template <class... Args>
   explicit THIMultiElement(Args&&... args)
       : container_(std::make_unique<TContainer>(std::forward<Args>(args)...)) {
-    setShape(container_->editor());
+    setShape(container_->editor(), detail::typeName<TContainer>());
     container_->editor().attach(outputs());
     Delivery::finishBuild();
   }
@@ -151,7 +181,7 @@ class THIMultiElementEx final : public detail::WrapperPoints {
   template <class... Args>
   explicit THIMultiElementEx(Args&&... args) {
     auto first = std::make_unique<TContainer>(std::forward<Args>(args)...);
-    setShape(first->edit);
+    setShape(first->edit, detail::typeName<TContainer>());
     add(std::move(first));
   }
   ~THIMultiElementEx() {

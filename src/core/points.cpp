@@ -1,6 +1,7 @@
 #include "points.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "delivery.h"
 
@@ -15,16 +16,47 @@ void dispatch(Link link, TData& data) {
   }
 }
 
-void connect(Event& from, const Input& to) {
-  if (!to.link) throw std::logic_error("link to an input that does not exist");
-  if (from.link_) throw std::logic_error("event point is already linked");
-  from.link_ = to.link;
+std::string buildSite(const std::source_location& where) {
+  std::string_view file = where.file_name();
+  if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
+    file.remove_prefix(slash + 1);
+  }
+  return std::string(file) + ":" + std::to_string(where.line()) + " in " + where.function_name();
 }
 
-void connect(DataPoint& from, const DataSource& to) {
-  if (!to.getter) throw std::logic_error("data link to a point that does not exist");
-  if (from.source_.getter) throw std::logic_error("data point is already linked");
+void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t n,
+                      std::size_t count, const std::source_location& where) {
+  throw std::out_of_range(std::string(owner) + " has no " + std::string(kind) + " " +
+                          std::to_string(n) + " (it has " + std::to_string(count) +
+                          "), asked for at " + buildSite(where));
+}
+
+namespace {
+
+[[noreturn]] void throwLinkedTwice(std::string_view point, const std::source_location& first,
+                                   const std::source_location& second) {
+  throw std::logic_error(std::string(point) + " is already linked: first at " +
+                         buildSite(first) + ", again at " + buildSite(second));
+}
+
+}  // namespace
+
+void connect(Event& from, const Input& to, std::source_location where) {
+  if (!to.link) {
+    throw std::logic_error("link to an input that does not exist, at " + buildSite(where));
+  }
+  if (from.link_) throwLinkedTwice("event point", from.linkedAt_, where);
+  from.link_ = to.link;
+  from.linkedAt_ = where;
+}
+
+void connect(DataPoint& from, const DataSource& to, std::source_location where) {
+  if (!to.getter) {
+    throw std::logic_error("data link to a point that does not exist, at " + buildSite(where));
+  }
+  if (from.source_.getter) throwLinkedTwice("data point", from.linkedAt_, where);
   from.source_ = to;
+  from.linkedAt_ = where;
 }
 
 bool DataPoint::read(TData& out) const {

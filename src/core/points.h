@@ -15,8 +15,11 @@
 //   connect(foo.onDone, bar.doWork);
 //   connect(bar.dataCount, foo.getValue);
 
+#include <cstddef>
 #include <cstdint>
+#include <source_location>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "tdata.h"
@@ -67,6 +70,16 @@ inline void call(const Input& to) {
   dispatch(to.link, data);
 }
 
+// Where a link or a point was asked for while the network is built, for the
+// messages of build errors: "control_panel.cpp:57 in <the function>", which
+// names the container whose constructor makes the link.
+std::string buildSite(const std::source_location& where);
+
+// Throws std::out_of_range: "<owner> has no <kind> <n> (it has <count>), asked
+// for at <site>".
+[[noreturn]] void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t n,
+                                   std::size_t count, const std::source_location& where);
+
 // An event point: at most one link; an unlinked event does nothing.
 class Event {
  public:
@@ -82,13 +95,15 @@ class Event {
   void forward(TData& data) const noexcept { data.markForward(link_); }
 
  private:
-  friend void connect(Event& from, const Input& to);
+  friend void connect(Event& from, const Input& to, std::source_location where);
   Link link_;
+  std::source_location linkedAt_;  // for the message of a second link
 };
 
 // Links an event to an input. An event carries one link; a second one is a
-// construction error and throws std::logic_error.
-void connect(Event& from, const Input& to);
+// construction error and throws std::logic_error naming both links' places.
+void connect(Event& from, const Input& to,
+             std::source_location where = std::source_location::current());
 
 // The answering side of a data point.
 using Getter = void (*)(void* target, TData& out, std::uint16_t index);
@@ -123,11 +138,15 @@ class DataPoint {
   bool connected() const noexcept { return source_.getter != nullptr; }
 
  private:
-  friend void connect(DataPoint& from, const DataSource& to);
+  friend void connect(DataPoint& from, const DataSource& to, std::source_location where);
   DataSource source_;
+  std::source_location linkedAt_;  // for the message of a second link
 };
 
-void connect(DataPoint& from, const DataSource& to);
+// Links a data point to a source; a second link throws std::logic_error
+// naming both links' places.
+void connect(DataPoint& from, const DataSource& to,
+             std::source_location where = std::source_location::current());
 
 // Reading a value for an element: the data point's answer when it has one;
 // otherwise the element's own setting when it is set (non-zero, non-empty) or

@@ -1,6 +1,7 @@
 #include "elements/format_str.h"
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -11,8 +12,11 @@ namespace lotrix {
 THIFormatStr::THIFormatStr(std::size_t arguments, std::string mask)
     : mask_(std::move(mask)), args_(arguments) {}
 
-DataPoint& THIFormatStr::dataArg(std::size_t n) {
-  if (n == 0 || n > args_.size()) throw std::out_of_range("format has no such argument");
+DataPoint& THIFormatStr::dataArg(std::size_t n, std::source_location where) {
+  if (n == 0 || n > args_.size()) {
+    throw std::out_of_range("THIFormatStr has no argument " + std::to_string(n) + " (it has 1 to " +
+                            std::to_string(args_.size()) + "), asked for at " + buildSite(where));
+  }
   return args_[n - 1];
 }
 

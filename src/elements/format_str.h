@@ -21,6 +21,7 @@
 //   THIFormatStr joiner(2, "%1%2");
 
 #include <cstddef>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class THIFormatStr : NonCopyable {
 
   Input doFormat = input<&THIFormatStr::format>(this);
   Event onResult;
-  DataPoint& dataArg(std::size_t n);
+  DataPoint& dataArg(std::size_t n, std::source_location where = std::source_location::current());
   DataSource getResult = source<&THIFormatStr::result>(this);
 
  private:

@@ -11,6 +11,7 @@
 //   THIMT_MultiData namePicker(2);
 
 #include <cstddef>
+#include <source_location>
 #include <vector>
 
 #include "core/points.h"
@@ -23,8 +24,14 @@ class THIMT_MultiData : NonCopyable {
 
   Input doData = input<&THIMT_MultiData::split>(this);
 
-  // Output n; a number past the last output throws std::out_of_range.
-  Event& out(std::size_t n) { return outputs_.at(n); }
+  // Output n; a number past the last output throws std::out_of_range naming
+  // the place that asked.
+  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+    if (n >= outputs_.size()) {
+      throwNoSuchPoint("THIMT_MultiData", "output", n, outputs_.size(), where);
+    }
+    return outputs_[n];
+  }
 
  private:
   void split(TData& data);

@@ -1,5 +1,6 @@
 #include "core/multi.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +98,61 @@ TEST_F(Containers, PointsPastTheContainersShapeFailAtBuildTime) {
   EXPECT_THROW(wrapper.out(2), std::out_of_range);
   EXPECT_THROW(wrapper.data(2), std::out_of_range);
   EXPECT_THROW(wrapper.inner().edit.out(2), std::out_of_range);
+}
+
+template <class Build>
+std::string buildError(Build build) {
+  try {
+    build();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+std::string here(int line) { return "multi_test.cpp:" + std::to_string(line); }
+
+// Its constructor asks for an output its inner edge lacks.
+class TClassMiswired : public TClassMultiBase {
+ public:
+  TClassMiswired() : TClassMultiBase(edit) { connect(edit.in(0), edit.out(1)); }
+  static constexpr int kBadLine = __LINE__ - 1;
+  THIEditMulti edit{1, 1, 0};
+};
+
+TEST_F(Containers, BuildErrorsNameThePointTheContainerAndWhereTheyWereAsked) {
+  using ::testing::AllOf;
+  using ::testing::HasSubstr;
+  THIMultiElement<TClassProbe<THIEditMulti>> wrapper;
+
+  const int outLine = __LINE__ + 1;
+  EXPECT_THAT(buildError([&] { wrapper.out(2); }),
+              AllOf(HasSubstr("TClassProbe<lotrix::THIEditMulti>"), HasSubstr("output 2 (it has 2)"),
+                    HasSubstr(here(outLine))));
+  EXPECT_THAT(buildError([&] { wrapper.in(5); }), HasSubstr("input 5 (it has 2)"));
+  EXPECT_THAT(buildError([&] { wrapper.data(2); }), HasSubstr("data point 2 (it has 2)"));
+
+  // Inside a container the place names the container whose constructor asked.
+  EXPECT_THAT(buildError([] { THIMultiElement<TClassMiswired> miswired; }),
+              AllOf(HasSubstr("inner edge has no output 1 (it has 1)"),
+                    HasSubstr(here(TClassMiswired::kBadLine)), HasSubstr("TClassMiswired")));
+
+  // A second link names both.
+  THIHub hub{1};
+  Recorder first, second;
+  DataPoint point;
+  const int firstLine = __LINE__ + 1;
+  connect(hub.out(0), first.doRecord);
+  connect(point, wrapper.data(0));
+  const int secondLine = __LINE__ + 1;
+  const std::string twice = buildError([&] { connect(hub.out(0), second.doRecord); });
+  EXPECT_THAT(twice, AllOf(HasSubstr("event point is already linked"),
+                           HasSubstr("first at " + here(firstLine)),
+                           HasSubstr("again at " + here(secondLine))));
+  EXPECT_THAT(buildError([&] { connect(point, wrapper.data(1)); }),
+              AllOf(HasSubstr("data point is already linked"),
+                    HasSubstr("first at " + here(firstLine + 1))));
+  EXPECT_THAT(buildError([&] { hub.out(1); }), HasSubstr("the hub has no output 1 (it has 1)"));
 }
 
 TEST_F(Containers, MultiInstanceWrapperFeedsItsCurrentInstanceAndReleasesLastToFirst) {
