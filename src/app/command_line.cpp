@@ -20,7 +20,17 @@ struct OptionEntry {
 
 // The monitor's own options, in the order the help lists them.
 const std::vector<OptionEntry>& optionTable() {
-  static const std::vector<OptionEntry> table = {};
+  static const std::vector<OptionEntry> table = {
+      {{{QStringLiteral("log")},
+        QStringLiteral("Write one CSV file and one PNG picture per soldering run into DIR "
+                       "(created when missing)."),
+        QStringLiteral("DIR")},
+       [](MonitorOptions& o, const QString& dir) {
+         if (dir.isEmpty()) return QStringLiteral("--log needs a folder");
+         o.logDirectory = dir;
+         return QString();
+       }},
+  };
   return table;
 }
 

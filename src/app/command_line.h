@@ -32,7 +32,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 2;
 
 // What the options of the table set; the defaults are the designed program.
-struct MonitorOptions {};
+struct MonitorOptions {
+  QString logDirectory;  // --log DIR: one CSV and one PNG per soldering run; empty: none
+};
 
 struct CommandLine {
   enum class Action { Run, Help, Version, Error };

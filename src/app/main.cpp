@@ -31,9 +31,9 @@ void showInfo(lotrix::CloseSignalWatch& closeSignals) {
   closeSignals.onSignal({});
 }
 
-void runMonitor(lotrix::CloseSignalWatch& closeSignals, const lotrix::MonitorOptions& /*options*/) {
+void runMonitor(lotrix::CloseSignalWatch& closeSignals, const lotrix::MonitorOptions& options) {
   using namespace lotrix;
-  MainContainer form;  // delivery is off while it is built
+  MainContainer form(options);  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
   Delivery::startUp();  // fires the start event, then shows the window
   QApplication::exec();

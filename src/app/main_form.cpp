@@ -1,11 +1,14 @@
 #include "main_form.h"
 
+#include <QFile>
+#include <filesystem>
+
 #include "core/cp1251.h"
 #include "ui/colors.h"
 
 namespace lotrix {
 
-TClassMainForm_2497AB0::TClassMainForm_2497AB0()
+TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     : TClassMultiBase(edit),
       mainForm({.left = 0,
                 .top = 0,
@@ -56,13 +59,17 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0()
   connect(controlPanel.out(ControlPanel::kConnectOut), connectHub.doEvent);
   connect(connectHub.out(0), serialPort.doAllowOpen);
   connect(connectHub.out(1), worker.doStart);
+  connect(connectHub.out(2), runLog.doConnect);
   connect(controlPanel.out(ControlPanel::kDisconnectOut), disconnectHub.doEvent);
   connect(disconnectHub.out(0), serialPort.doClose);
   connect(disconnectHub.out(1), worker.doStop);
+  connect(disconnectHub.out(2), runLog.doDisconnect);
   connect(controlPanel.out(ControlPanel::kStopOut), serialPort.doWrite);
   connect(controlPanel.out(ControlPanel::kUpperHeaterPowerOut), upperHeaterPowerLine.doAdd);
   connect(controlPanel.out(ControlPanel::kLowerHeaterPowerOut), lowerHeaterPowerLine.doAdd);
-  connect(frameAssembler.out(FrameAssembler::kRecordOut), controlPanel.in(ControlPanel::kRecordIn));
+  connect(frameAssembler.out(FrameAssembler::kRecordOut), recordHub.doEvent);
+  connect(recordHub.out(0), runLog.doRecord);
+  connect(recordHub.out(1), controlPanel.in(ControlPanel::kRecordIn));
   connect(frameAssembler.out(FrameAssembler::kProcessedOut), acquisitionTimer.doStart);
   connect(acquisitionTimer.onTimer, readRequest.doData);
   connect(acquisitionTimer.onStop, serialPort.doClose);
@@ -91,6 +98,13 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0()
   mainForm.alignLeft(controlPanel.inner().widget());
   mainForm.alignClient(graph.widget());
   mainForm.applyLayout();
+  if (!options.logDirectory.isEmpty()) {
+    RunLogSettings log;
+    log.folder = std::filesystem::path(QFile::encodeName(options.logDirectory).toStdString());
+    log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
+                                        &upperHeaterPowerLine, &lowerHeaterPowerLine});
+    runLog.start(std::move(log));
+  }
 }
 
 TClassMainForm_2497AB0::~TClassMainForm_2497AB0() {
@@ -100,6 +114,8 @@ TClassMainForm_2497AB0::~TClassMainForm_2497AB0() {
   serialPort.close();
   acquisitionTimer.kill();
   worker.stopAndJoin();
+  // The window closes: a run in progress ends here, with its picture.
+  runLog.close();
 }
 
 }  // namespace lotrix

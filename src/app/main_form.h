@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "app/command_line.h"
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
@@ -16,6 +17,7 @@
 #include "link/processing_chain.h"
 #include "link/thread.h"
 #include "protocol/frame_assembler.h"
+#include "runlog/run_log.h"
 #include "ui/application.h"
 #include "ui/failure_box.h"
 #include "ui/main_window.h"
@@ -25,7 +27,9 @@ namespace lotrix {
 
 class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
-  TClassMainForm_2497AB0();
+  // The defaults are the designed program; options.logDirectory adds the
+  // run log.
+  explicit TClassMainForm_2497AB0(const MonitorOptions& options = {});
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
 
@@ -59,14 +63,19 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   THIMMTimer acquisitionTimer{&processingChain};  // 15 acquisition timer
   THIApplication application;  // 16 application object
   THIHub shutdownHub{3};  // 17 shutdown hub
-  // Connect: allow the serial port to open, then start the worker.
-  THIHub connectHub{2};
+  // Connect: allow the serial port to open, then start the worker, then
+  // tell the run log.
+  THIHub connectHub{3};
   // Disconnect: close the serial port, then stop the worker, so that the
-  // next connect always gets a pass of its own.
-  THIHub disconnectHub{2};
+  // next connect always gets a pass of its own; then end the run log's run.
+  THIHub disconnectHub{3};
   // Tells the user of a failure of the live connection; a successful open
   // closes it.
   FailureBox failureBox{mainForm.widget()};
+  // Each record to the run log (which time-stamps it), then to the control
+  // panel.
+  THIHub recordHub{2};
+  RunLog runLog;  // does nothing without options.logDirectory
 };
 
 using MainContainer = TClassMainForm_2497AB0;

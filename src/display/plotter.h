@@ -53,6 +53,10 @@ class THIPlotter : NonCopyable {
   // pixel ratio `scale`.
   QImage render(double scale = 1.0) const;
 
+  // The settings it was built with (the hint and the face pointing into
+  // this graph).
+  const PlotterSettings& settings() const noexcept { return settings_; }
+
   // The hint (Windows-1251), shown by the shared hint service.
   const std::string& hint() const noexcept { return hint_; }
 

@@ -1,0 +1,119 @@
+#include "runlog/run_chart.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
+#include <cmath>
+
+#include "display/plot_font.h"
+#include "display/plot_lines.h"
+#include "display/plotter.h"
+
+namespace lotrix {
+namespace {
+
+// Places of the plot area and the texts around it.
+constexpr PlotMargins kMargins{.left = 90, .right = 40, .top = 100, .bottom = 75};
+constexpr int kLabelCellHeight = 14;
+constexpr int kMaxDivisions = 20;
+
+// The sample axis starts at the run's first record. A bound of exactly 0
+// would follow the samples, as the value axis' 0.001 in the window avoids.
+constexpr double kTimeAxisStart = 1e-9;
+
+const std::array<QString, kRunChartLines> kLegend = {
+    QStringLiteral("Термопара, °C"),
+    QStringLiteral("Нижний нагреватель, °C"),
+    QStringLiteral("Мощность верхнего нагревателя, %"),
+    QStringLiteral("Мощность нижнего нагревателя, %"),
+};
+const QString kTimeTitle = QStringLiteral("Время от начала пайки, с");
+const QString kValueTitle = QStringLiteral("Температура, °C; мощность, %");
+
+QFont sized(QFont font, int pixels, bool bold) {
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+RunTimeAxis runTimeAxis(double seconds) {
+  static constexpr double kSteps[] = {1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600};
+  const double length = std::isfinite(seconds) && seconds > 1.0 ? seconds : 1.0;
+  double step = kSteps[std::size(kSteps) - 1];
+  for (const double candidate : kSteps) {
+    if (length / candidate <= kMaxDivisions) {
+      step = candidate;
+      break;
+    }
+  }
+  // Past the largest step: whole hours, still at most 20 divisions.
+  while (length / step > kMaxDivisions) step += 3600;
+  return {step, static_cast<int>(std::ceil(length / step - 1e-9))};
+}
+
+RunChartLook makeRunChartLook(const THIPlotter& graph,
+                              const std::array<const THIPlotLines*, kRunChartLines>& lines) {
+  const QPalette palette = graph.widget() ? graph.widget()->palette() : QPalette();
+  PlotterSettings settings = graph.settings();
+  settings.labelFont.cellHeight = kLabelCellHeight;
+  RunChartLook look;
+  look.plot = makePlotLook(settings, palette);
+  for (int i = 0; i < kRunChartLines; ++i) look.lines[i] = plotColor(lines[i]->color(), palette);
+  look.textFont = QFont(QStringLiteral("Arial"));
+  return look;
+}
+
+QImage renderRunChart(const RunChart& chart, const RunChartLook& look) {
+  QImage image(kRunChartSize, QImage::Format_RGB32);
+  const RunTimeAxis axis = runTimeAxis(chart.seconds);
+  PlotLook plot = look.plot;
+  plot.margins = kMargins;
+  plot.gridX = axis.divisions;
+  plot.xRange = {.min = kTimeAxisStart, .max = axis.step * axis.divisions};
+
+  std::array<PlotLineView, kRunChartLines> views;
+  for (int i = 0; i < kRunChartLines; ++i) views[i] = {look.lines[i], chart.lines[i]};
+  renderPlot(image, plot, views);
+
+  const int w = image.width();
+  const int h = image.height();
+  const QRect area(kMargins.left, kMargins.top, w - kMargins.left - kMargins.right,
+                   h - kMargins.top - kMargins.bottom);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setPen(Qt::black);
+
+  painter.setFont(sized(look.textFont, 20, true));
+  painter.drawText(QRect(0, 12, w, 30), Qt::AlignHCenter | Qt::AlignVCenter, chart.title);
+
+  // The legend: one swatch in the line's colour and its name per line, in a row.
+  const QFont legendFont = sized(look.textFont, 14, false);
+  painter.setFont(legendFont);
+  const QFontMetrics metrics(legendFont);
+  constexpr int kSwatch = 28, kGap = 8, kSpacing = 30;
+  int legendWidth = 0;
+  for (const QString& name : kLegend) legendWidth += kSwatch + kGap + metrics.horizontalAdvance(name);
+  legendWidth += kSpacing * (kRunChartLines - 1);
+  int x = (w - legendWidth) / 2;
+  const int legendY = 58;
+  for (int i = 0; i < kRunChartLines; ++i) {
+    painter.fillRect(QRect(x, legendY + 7, kSwatch, 3), look.lines[i]);
+    x += kSwatch + kGap;
+    painter.drawText(QRect(x, legendY, metrics.horizontalAdvance(kLegend[i]), 18),
+                     Qt::AlignLeft | Qt::AlignVCenter, kLegend[i]);
+    x += metrics.horizontalAdvance(kLegend[i]) + kSpacing;
+  }
+
+  painter.setFont(sized(look.textFont, 15, false));
+  painter.drawText(QRect(area.left(), h - 38, area.width(), 24), Qt::AlignCenter, kTimeTitle);
+  painter.save();
+  painter.translate(22, area.center().y());
+  painter.rotate(-90);
+  painter.drawText(QRect(-area.height() / 2, -12, area.height(), 24), Qt::AlignCenter, kValueTitle);
+  painter.restore();
+  return image;
+}
+
+}  // namespace lotrix

@@ -1,0 +1,60 @@
+#pragma once
+// The picture of one soldering run: the four lines of the window's graph over
+// the whole run, against seconds since its first record, on the window's
+// 0-350 value axis and in the window's colours, with a title (start time and
+// profile), a legend and axis titles.
+//
+//   in:  the run's samples (x in seconds, y the value read as a number) and a
+//        look taken from the window's graph
+//   out: an image of kRunChartSize
+//
+// Threads: renderRunChart() paints on a QImage and may run on any thread;
+// makeRunChartLook() reads the graph's palette and runs on the GUI thread.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "display/plot_render.h"
+#include "display/plot_sample.h"
+
+namespace lotrix {
+
+class THIPlotter;
+class THIPlotLines;
+
+inline constexpr int kRunChartLines = 4;
+inline constexpr QSize kRunChartSize{1200, 720};
+
+struct RunChartLook {
+  PlotLook plot;  // the window graph's colours and value axis
+  std::array<QColor, kRunChartLines> lines;
+  QFont textFont;  // title, legend and axis titles
+};
+
+// The look of `graph` with `lines` (graph lines 1 to 4), larger scale labels
+// for the bigger picture.
+RunChartLook makeRunChartLook(const THIPlotter& graph,
+                              const std::array<const THIPlotLines*, kRunChartLines>& lines);
+
+struct RunChart {
+  QString title;
+  double seconds = 0.0;  // the run's length
+  std::array<std::vector<PlotSample>, kRunChartLines> lines;
+};
+
+QImage renderRunChart(const RunChart& chart, const RunChartLook& look);
+
+// The sample axis of a run of `seconds`: a round step of seconds per division
+// and the number of divisions (at most 20) that cover the run.
+struct RunTimeAxis {
+  double step = 1.0;
+  int divisions = 1;
+};
+RunTimeAxis runTimeAxis(double seconds);
+
+}  // namespace lotrix

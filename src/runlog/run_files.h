@@ -1,0 +1,54 @@
+#pragma once
+// The files of one run log in its folder: DIR/lotrix-YYYYMMDD-HHMMSS.csv and,
+// with the same stem, the .png. A stem whose CSV or PNG exists already is
+// never used again: the next free one takes "-2", "-3", ... The CSV is
+// created exclusively, so an existing file is never overwritten, and every
+// row is flushed as it is appended.
+//
+//   in:  the folder (created when it does not exist), the run's start time
+//   out: the files, or one line saying what failed
+//
+// Threads: one thread uses an object at a time.
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lotrix {
+
+class RunFiles {
+ public:
+  // Creates the folder if needed and the run's CSV; nullptr, with `error`
+  // set to one line, when either cannot be made. `stamp` is YYYYMMDD-HHMMSS.
+  static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
+                                          const std::string& stamp, std::string& error);
+  ~RunFiles();
+  RunFiles(const RunFiles&) = delete;
+  RunFiles& operator=(const RunFiles&) = delete;
+
+  // Appends the text to the CSV and flushes it to the system. False, with
+  // `error` set, when it could not be written whole.
+  bool append(std::string_view text, std::string& error);
+
+  // Writes the picture beside the CSV, never over an existing file.
+  bool writePicture(const QImage& image, std::string& error);
+
+  const std::filesystem::path& csvPath() const noexcept { return csv_; }
+  const std::filesystem::path& picturePath() const noexcept { return png_; }
+
+  // Creates the folder and its parents when missing; false with `error`.
+  static bool ensureFolder(const std::filesystem::path& folder, std::string& error);
+
+ private:
+  RunFiles(std::filesystem::path csv, std::filesystem::path png, std::FILE* file)
+      : csv_(std::move(csv)), png_(std::move(png)), file_(file) {}
+
+  std::filesystem::path csv_;
+  std::filesystem::path png_;
+  std::FILE* file_;
+};
+
+}  // namespace lotrix

@@ -1,0 +1,36 @@
+#include "runlog/run_log.h"
+
+#include <chrono>
+#include <utility>
+
+namespace lotrix {
+
+RunLog::RunLog() = default;
+
+RunLog::~RunLog() { close(); }
+
+void RunLog::start(RunLogSettings settings) {
+  writer_ = std::make_unique<RunLogWriter>(std::move(settings));
+}
+
+void RunLog::close() {
+  if (writer_) writer_->close();
+}
+
+void RunLog::record(TData& data) {
+  if (!writer_) return;
+  // The time stamps first: the record was framed just now.
+  RunLogRecord item{std::chrono::system_clock::now(), std::chrono::steady_clock::now(), {}};
+  item.record = decoder_.decode(data.toStr());
+  writer_->record(std::move(item));
+}
+
+void RunLog::connected(TData&) {
+  if (writer_) writer_->connected();
+}
+
+void RunLog::disconnected(TData&) {
+  if (writer_) writer_->interrupted();
+}
+
+}  // namespace lotrix

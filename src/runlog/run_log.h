@@ -1,0 +1,49 @@
+#pragma once
+// RunLog: the run log as an element of the main container. Off until
+// start() is called: then each record text on doRecord is decoded and time
+// stamped on the calling thread and handed to the writer thread, which
+// writes one CSV and one PNG per soldering run (run_log_writer.h).
+//
+//   doRecord      one record text from the frame assembler (string)
+//   doConnect     the connection panel entered Connected
+//   doDisconnect  it entered Disconnected (a press or a hang-up): ends a run
+//   close()       the window closes: ends a run, writes its picture, stops
+//                 the thread. Callable while delivery is off.
+//
+// Threads: doRecord comes from the acquisition cycle, one record at a time,
+// and never waits for the disk; doConnect, doDisconnect, start() and close()
+// come from the GUI thread.
+
+#include <memory>
+
+#include "core/points.h"
+#include "protocol/record_decoder.h"
+#include "runlog/run_log_writer.h"
+
+namespace lotrix {
+
+class RunLog : NonCopyable {
+ public:
+  RunLog();
+  // close().
+  ~RunLog();
+
+  Input doRecord = input<&RunLog::record>(this);
+  Input doConnect = input<&RunLog::connected>(this);
+  Input doDisconnect = input<&RunLog::disconnected>(this);
+
+  // Starts logging into settings.folder. Before the first record.
+  void start(RunLogSettings settings);
+  void close();
+  bool logging() const noexcept { return writer_ != nullptr; }
+
+ private:
+  void record(TData& data);
+  void connected(TData&);
+  void disconnected(TData&);
+
+  RecordDecoder decoder_;
+  std::unique_ptr<RunLogWriter> writer_;
+};
+
+}  // namespace lotrix

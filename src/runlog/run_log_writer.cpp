@@ -1,0 +1,219 @@
+#include "runlog/run_log_writer.h"
+
+#include <QDateTime>
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "core/tdata.h"
+#include "protocol/record_csv.h"
+#include "runlog/run_files.h"
+
+namespace lotrix {
+namespace {
+
+QDateTime localTime(std::chrono::system_clock::time_point t) {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch());
+  return QDateTime::fromMSecsSinceEpoch(ms.count());
+}
+
+// 2026-12-22T10:15:03.123+01:00
+std::string isoTime(std::chrono::system_clock::time_point t) {
+  const QDateTime local = localTime(t);
+  const int offset = local.offsetFromUtc() / 60;
+  const int magnitude = offset < 0 ? -offset : offset;
+  const QString zone = QStringLiteral("%1%2:%3")
+                           .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+                           .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
+                           .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+  return (local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + zone).toStdString();
+}
+
+// Three decimals and a point whatever the locale.
+std::string seconds(double value) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value,
+                                          std::chars_format::fixed, 3);
+  return error == std::errc() ? std::string(text, end) : std::string("0.000");
+}
+
+// The CSV line of one record of a run.
+std::string csvLine(const RunLogRecord& record, std::chrono::steady_clock::time_point start) {
+  const double elapsed = std::chrono::duration<double>(record.steady - start).count();
+  return isoTime(record.framed) + ',' + seconds(elapsed) + ',' + csvRow(record.record);
+}
+
+// Graph lines 1 to 4 and the field each one plots.
+constexpr std::array<Field, kRunChartLines> kChartFields = {
+    Field::Thermocouple,
+    Field::LowerHeaterTemperature,
+    Field::UpperHeaterPower,
+    Field::LowerHeaterPower,
+};
+
+bool carriesProcessOn(const DecodedRecord& record) {
+  return record.lastValue(Field::ProcessOn) != nullptr;
+}
+
+}  // namespace
+
+struct RunLogWriter::Run {
+  std::chrono::steady_clock::time_point start;
+  QDateTime startedAt;
+  std::unique_ptr<RunFiles> files;  // nullptr once writing has failed
+  std::string name;                 // the CSV's path, for messages
+  std::optional<std::string> profile;
+  RunChart chart;
+  std::size_t dropped = 0;
+};
+
+RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
+  thread_ = std::thread([this] { loop(); });
+}
+
+RunLogWriter::~RunLogWriter() { close(); }
+
+void RunLogWriter::connected() {
+  std::lock_guard lock(mutex_);
+  if (!closing_) accepting_ = true;
+}
+
+void RunLogWriter::record(RunLogRecord record) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!accepting_) return;
+    if (queuedRecords_ >= settings_.queueLimit) {
+      ++dropped_;
+      return;
+    }
+    queue_.push_back({Item::Kind::Record, std::move(record)});
+    ++queuedRecords_;
+  }
+  wake_.notify_one();
+}
+
+void RunLogWriter::interrupted() {
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) return;
+    accepting_ = false;
+    queue_.push_back({Item::Kind::Break, {}});
+  }
+  wake_.notify_one();
+}
+
+void RunLogWriter::close() {
+  {
+    std::lock_guard lock(mutex_);
+    accepting_ = false;
+    closing_ = true;
+  }
+  wake_.notify_one();
+  if (thread_.joinable()) thread_.join();
+}
+
+void RunLogWriter::loop() {
+  // Done on the thread, so a slow or absent folder never holds up start-up.
+  std::string error;
+  if (!RunFiles::ensureFolder(settings_.folder, error)) fail(error);
+
+  std::deque<Item> batch;
+  for (;;) {
+    std::size_t dropped = 0;
+    bool closing = false;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return !queue_.empty() || dropped_ != 0 || closing_; });
+      batch.swap(queue_);
+      queuedRecords_ = 0;
+      dropped = std::exchange(dropped_, 0);
+      closing = closing_;
+    }
+    for (Item& item : batch) handle(item);
+    batch.clear();
+    // Dropped records came after everything that was queued.
+    if (run_) run_->dropped += dropped;
+    if (closing) break;
+  }
+  endRun();
+}
+
+void RunLogWriter::handle(Item& item) {
+  if (item.kind == Item::Kind::Break) {
+    endRun();
+    return;
+  }
+  const RunLogRecord& record = item.record;
+  if (carriesProcessOn(record.record)) {
+    if (!run_) startRun(record);
+    append(record);
+  } else if (run_) {
+    append(record);  // the run's last row
+    endRun();
+  }
+}
+
+void RunLogWriter::startRun(const RunLogRecord& first) {
+  run_ = std::make_unique<Run>();
+  run_->start = first.steady;
+  run_->startedAt = localTime(first.framed);
+  const std::string stamp = run_->startedAt.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+  std::string error;
+  run_->files = RunFiles::create(settings_.folder, stamp, error);
+  if (run_->files) {
+    run_->name = run_->files->csvPath().string();
+    if (run_->files->append("time,elapsed_s," + csvHeader(), error)) {
+      failureShown_ = false;
+      return;
+    }
+    run_->files.reset();
+  }
+  fail(error);
+}
+
+void RunLogWriter::append(const RunLogRecord& record) {
+  Run& run = *run_;
+  const double elapsed = std::chrono::duration<double>(record.steady - run.start).count();
+  run.chart.seconds = elapsed;
+  for (const DecodedField& field : record.record.fields) {
+    for (int line = 0; line < kRunChartLines; ++line) {
+      if (field.field == kChartFields[line]) {
+        run.chart.lines[line].push_back({elapsed, TData(field.value).toReal()});
+      }
+    }
+    if (field.field == Field::ActiveProfile && !run.profile) run.profile = escapeText(field.value);
+  }
+  if (!run.files) return;
+  std::string error;
+  if (!run.files->append(csvLine(record, run.start), error)) {
+    run.files.reset();
+    fail(error);
+  }
+}
+
+void RunLogWriter::endRun() {
+  if (!run_) return;
+  std::unique_ptr<Run> run = std::move(run_);
+  if (run->dropped != 0) {
+    std::fprintf(stderr,
+                 "lotrix: run log %s: %zu records were not written: writing fell behind the "
+                 "controller\n",
+                 run->name.c_str(), run->dropped);
+  }
+  if (!run->files) return;
+  QString title = QStringLiteral("Пайка %1").arg(
+      run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+  if (run->profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run->profile);
+  run->chart.title = title;
+  std::string error;
+  if (!run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) fail(error);
+}
+
+void RunLogWriter::fail(const std::string& line) {
+  if (failureShown_) return;
+  failureShown_ = true;
+  std::fprintf(stderr, "lotrix: run log: %s\n", line.c_str());
+  if (settings_.onFailure) settings_.onFailure(line);
+}
+
+}  // namespace lotrix

@@ -1,0 +1,106 @@
+#pragma once
+// The run log's own thread: takes time-stamped records and connection
+// breaks from a bounded queue, cuts them into soldering runs and writes each
+// run as a CSV (one flushed row per record) and, when the run ends, a PNG.
+//
+// Runs: a run starts with a record that carries "O=" (process running) when
+// none is in progress, that is after a record without "O=", after a
+// connect or at start; it ends with the first record without "O=" (its
+// last row) or with a break (disconnect, hang-up, window close).
+//
+// CSV: a header, then per record `time` (local ISO 8601 with milliseconds
+// and the UTC offset, when the record was framed), `elapsed_s` (seconds
+// since the run's first record, three decimals) and the columns of
+// lotrix-decode --csv (protocol/record_csv.h).
+//
+//   in:  connected(), record(), interrupted() from the threads of the
+//        acquisition cycle and the GUI thread; close() at the end
+//   out: the files in the folder; a failure is one stderr line and one call
+//        of onFailure, once until a run's files can be made again
+//
+// Threads: record() never waits for the disk: it only queues. When the
+// queue is full (the disk has stalled) the record is dropped and counted;
+// the run's count of dropped records is one stderr line at its end. A
+// record that comes while not connected (after a break, before the next
+// connect) belongs to no connection and is not logged. onFailure runs on
+// the writer thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "protocol/record_decoder.h"
+#include "runlog/run_chart.h"
+
+namespace lotrix {
+
+class RunFiles;
+
+struct RunLogRecord {
+  std::chrono::system_clock::time_point framed;  // for the time column
+  std::chrono::steady_clock::time_point steady;  // for elapsed_s
+  DecodedRecord record;
+};
+
+struct RunLogSettings {
+  std::filesystem::path folder;
+  RunChartLook look;
+  std::size_t queueLimit = 4096;  // records waiting; over 15 minutes at 4 a second
+  std::function<void(const std::string&)> onFailure;  // the stderr line, without "lotrix: "
+};
+
+class RunLogWriter {
+ public:
+  explicit RunLogWriter(RunLogSettings settings);
+  // close().
+  ~RunLogWriter();
+  RunLogWriter(const RunLogWriter&) = delete;
+  RunLogWriter& operator=(const RunLogWriter&) = delete;
+
+  void connected();
+  void record(RunLogRecord record);
+  // A disconnect or a hang-up: ends the run in progress.
+  void interrupted();
+  // Ends the run in progress after what is queued, writes its picture and
+  // stops the thread. Later calls, and inputs after it, do nothing.
+  void close();
+
+ private:
+  struct Item {
+    enum class Kind { Record, Break } kind;
+    RunLogRecord record;
+  };
+  struct Run;
+
+  void loop();
+  void handle(Item& item);
+  void startRun(const RunLogRecord& first);
+  void append(const RunLogRecord& record);
+  void endRun();
+  void fail(const std::string& line);
+
+  const RunLogSettings settings_;
+
+  std::mutex mutex_;  // guards the members up to the thread
+  std::condition_variable wake_;
+  std::deque<Item> queue_;
+  std::size_t queuedRecords_ = 0;
+  std::size_t dropped_ = 0;
+  bool accepting_ = false;  // connected, not closed
+  bool closing_ = false;
+  std::thread thread_;
+
+  // The writer thread's own.
+  std::unique_ptr<Run> run_;
+  bool failureShown_ = false;
+};
+
+}  // namespace lotrix

@@ -1,0 +1,91 @@
+#pragma once
+// Shared by the run log tests: a temporary folder, the window graph's look,
+// and the files a run log leaves, read back.
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "display/graph_fixture.h"
+#include "display/plotter.h"
+#include "runlog/run_chart.h"
+
+namespace lotrix::testing {
+
+// A folder of the test's own, removed at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("lotrix-runlog-" + std::to_string(::getpid()) + "-" + test->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    out.push_back(text.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out;
+}
+
+// The files in `folder` with the extension, sorted by name.
+inline std::vector<std::filesystem::path> filesWith(const std::filesystem::path& folder,
+                                                    const std::string& extension) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == extension) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The window's graph and its four lines, for the look of the pictures.
+struct WindowGraph {
+  THIPlotter graph{nullptr, graphSettings()};
+  THIPlotLines line1{{.color = rgbColor(255, 0, 0)}};
+  THIPlotLines line2{{.color = rgbColor(0, 0, 255)}};
+  THIPlotLines line3{{.color = rgbColor(255, 0, 255)}};
+  THIPlotLines line4{{.color = rgbColor(166, 202, 240)}};
+
+  RunChartLook look() const { return makeRunChartLook(graph, {&line1, &line2, &line3, &line4}); }
+};
+
+// Whether a pixel of `area` (the whole image when empty) has the colour.
+inline bool hasColor(const QImage& image, QRgb color, QRect area = {}) {
+  if (area.isEmpty()) area = image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace lotrix::testing

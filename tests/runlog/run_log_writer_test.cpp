@@ -1,0 +1,201 @@
+// The run log's writer thread: where runs begin and end, the names of their
+// files, and a folder that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "protocol/record_decoder.h"
+#include "runlog/run_log_fixture.h"
+#include "runlog/run_log_writer.h"
+#include "support/delivery_on.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::filesWith;
+using testing::fileText;
+using testing::lines;
+
+// 2026-03-01 12:00:00 UTC: runs a second apart get names in time order.
+const std::chrono::system_clock::time_point kBase{std::chrono::seconds(1772366400)};
+
+class RunLogWriting : public testing::DeliveryOn {
+ protected:
+  RunLogSettings settings(std::filesystem::path folder) {
+    RunLogSettings s;
+    s.folder = std::move(folder);
+    s.look = window_.look();
+    s.onFailure = [this](const std::string& line) {
+      std::lock_guard lock(failuresMutex_);
+      failures_.push_back(line);
+    };
+    return s;
+  }
+
+  // A record framed `second` seconds after kBase.
+  RunLogRecord record(const std::string& text, int second) {
+    return {kBase + std::chrono::seconds(second),
+            std::chrono::steady_clock::time_point(std::chrono::seconds(second)),
+            decoder_.decode(text)};
+  }
+
+  // The thermocouple column of every run's CSV, one list per file.
+  static std::vector<std::vector<std::string>> runs(const std::filesystem::path& folder) {
+    std::vector<std::vector<std::string>> found;
+    for (const auto& csv : filesWith(folder, ".csv")) {
+      std::vector<std::string> column;
+      const std::vector<std::string> rows = lines(fileText(csv));
+      for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::string& row = rows[i];
+        const std::size_t second = row.find(',', row.find(',') + 1);
+        column.push_back(row.substr(second + 1, row.find(',', second + 1) - second - 1));
+      }
+      found.push_back(column);
+    }
+    return found;
+  }
+
+  testing::TempFolder folder_;
+  testing::WindowGraph window_;
+  RecordDecoder decoder_;
+  // Told on the writer thread.
+  std::vector<std::string> failures() {
+    std::lock_guard lock(failuresMutex_);
+    return failures_;
+  }
+
+ private:
+  std::mutex failuresMutex_;
+  std::vector<std::string> failures_;
+};
+
+std::string running(int value) {
+  return "WK=1VP=2RL=3hG=0SrSR=1WP=2WT=" + std::to_string(value) + "GSO=1SN=4END";
+}
+std::string idle(int value) {
+  return "WK=0VP=2RL=3hG=0SrSR=0WP=2WT=" + std::to_string(value) + "GSSN=0END";
+}
+
+TEST_F(RunLogWriting, RunsBeginWithOEqualsAndEndWithItsAbsenceOrABreak) {
+  // C: connected; O: a record with "O=" (value n); -: one without; B: a break
+  // (disconnect or hang-up). The writer is closed (the window closes) at the
+  // end of each case.
+  struct Step {
+    char kind;
+    int value = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::vector<std::string>> runs;  // thermocouple values per file
+  };
+  const Case cases[] = {
+      {"on, off, on: the record without O= is the first run's last row",
+       {{'C'}, {'O', 1}, {'O', 2}, {'-', 3}, {'-', 4}, {'O', 5}, {'O', 6}, {'-', 7}},
+       {{"1", "2", "3"}, {"5", "6", "7"}}},
+      {"a break mid-run ends it; records until the next connect are not logged",
+       {{'C'}, {'O', 1}, {'O', 2}, {'B'}, {'O', 3}, {'C'}, {'O', 4}, {'-', 5}},
+       {{"1", "2"}, {"4", "5"}}},
+      {"the window closing mid-run ends it", {{'C'}, {'O', 1}, {'O', 2}}, {{"1", "2"}}},
+      {"records without O= only make no run", {{'C'}, {'-', 1}, {'-', 2}, {'B'}}, {}},
+      {"nothing is logged before a connect", {{'O', 1}, {'-', 2}}, {}},
+  };
+  for (const Case& c : cases) {
+    testing::TempFolder folder;
+    {
+      RunLogWriter writer(settings(folder.path()));
+      int second = 0;
+      for (const Step& step : c.steps) {
+        switch (step.kind) {
+          case 'C': writer.connected(); break;
+          case 'B': writer.interrupted(); break;
+          case 'O': writer.record(record(running(step.value), second += 2)); break;
+          case '-': writer.record(record(idle(step.value), second += 2)); break;
+        }
+      }
+    }
+    EXPECT_EQ(runs(folder.path()), c.runs) << c.what;
+    EXPECT_EQ(filesWith(folder.path(), ".png").size(), c.runs.size()) << c.what;
+  }
+  EXPECT_TRUE(failures().empty());
+}
+
+TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
+  const std::string stamp =
+      QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(kBase + 2s))
+          .toString(QStringLiteral("yyyyMMdd-HHmmss"))
+          .toStdString();
+  const std::filesystem::path folder = folder_.path() / "new" / "runs";  // created
+  std::filesystem::create_directories(folder);
+  // Taken already: the plain stem by a CSV, "-2" by a picture alone.
+  { std::ofstream(folder / ("lotrix-" + stamp + ".csv")) << "keep"; }
+  { std::ofstream(folder / ("lotrix-" + stamp + "-2.png")) << "keep"; }
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    for (int run = 0; run < 2; ++run) {  // both start within the same second
+      writer.record(record(running(1), 2));
+      writer.record(record(idle(2), 2));
+    }
+  }
+  EXPECT_EQ(fileText(folder / ("lotrix-" + stamp + ".csv")), "keep");
+  EXPECT_EQ(fileText(folder / ("lotrix-" + stamp + "-2.png")), "keep");
+  EXPECT_FALSE(std::filesystem::exists(folder / ("lotrix-" + stamp + "-2.csv")));
+  for (const char* stem : {"-3", "-4"}) {
+    const std::string name = "lotrix-" + stamp + stem;
+    EXPECT_EQ(lines(fileText(folder / (name + ".csv"))).size(), 3u) << name;
+    EXPECT_TRUE(std::filesystem::exists(folder / (name + ".png"))) << name;
+  }
+  EXPECT_TRUE(failures().empty());
+}
+
+TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsReportedOnceAndLoggingGoesOn) {
+  // Under a regular file no folder can be made, whoever runs the test.
+  { std::ofstream(folder_.path() / "file") << "x"; }
+  const std::filesystem::path folder = folder_.path() / "file" / "runs";
+  ::testing::internal::CaptureStderr();
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    for (int run = 0; run < 3; ++run) {
+      writer.record(record(running(1), 2 * run));
+      writer.record(record(idle(2), 2 * run + 1));
+    }
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> told = failures();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(folder.string()), std::string::npos) << told[0];
+  EXPECT_EQ(said, "lotrix: run log: " + told[0] + "\n");
+}
+
+TEST_F(RunLogWriting, AfterAFailureTheNextRunThatCanBeWrittenIs) {
+  const std::filesystem::path folder = folder_.path() / "runs";
+  { std::ofstream(folder_.path() / "runs") << "x"; }  // a file where the folder should be
+  ::testing::internal::CaptureStderr();
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    writer.record(record(running(1), 0));
+    writer.record(record(idle(2), 1));
+    writer.interrupted();  // the writer has handled the first run once it sees this
+    while (failures().empty()) std::this_thread::sleep_for(1ms);
+    std::filesystem::remove(folder_.path() / "runs");
+    writer.connected();
+    writer.record(record(running(3), 4));
+    writer.record(record(idle(4), 5));
+  }
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(failures().size(), 1u);
+  EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"3", "4"}}));
+}
+
+}  // namespace
+}  // namespace lotrix
