@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -59,18 +60,19 @@ class MonitorWithSimulator : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  void startSimulator() {
-    const std::string command = std::string("exec ") + LOTRIX_SIM_PATH + " --rate 20 --link " +
+  void startSimulator(const std::string& options = "--rate 20") {
+    const std::string command = std::string("exec ") + LOTRIX_SIM_PATH + " " + options + " --link " +
                                 (dir_ / "station").string() + " >/dev/null 2>" +
                                 (dir_ / "sim.err").string();
     simulator_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command});
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir_ / "station"); }, 10s));
   }
 
-  void startMonitor() {
+  void startMonitor(std::vector<std::string> arguments = {}) {
     const std::string lsanOptions = testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS);
+    arguments.insert(arguments.begin(), LOTRIX_BINARY);
     monitor_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{LOTRIX_BINARY},
+        std::move(arguments),
         std::map<std::string, std::string>{{"DISPLAY", display_},
                                            {"QT_QPA_PLATFORM", "xcb"},
                                            {"LSAN_OPTIONS", lsanOptions},
@@ -129,6 +131,42 @@ TEST_F(MonitorWithSimulator, WithoutConnectNothingIsSent) {
   monitor_->signal(SIGINT);
   const auto status = monitor_->waitForExit(10s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
+// Two soldering runs of the simulator, streamed as fast as the monitor reads
+// them, leave two CSV files and two pictures with the same stems.
+TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
+  const std::filesystem::path logs = dir_ / "logs";  // created by the monitor
+  startSimulator("--fast --rate 2");
+  startMonitor({"--log", logs.string()});
+  const auto withExtension = [&](const char* extension) {
+    std::vector<std::filesystem::path> found;
+    if (!std::filesystem::is_directory(logs)) return found;
+    for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+      if (entry.path().extension() == extension) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return withExtension(".png").size() >= 2; }, 60s))
+      << withExtension(".csv").size() << " CSV files";
+  simulator_.reset();  // ends the stream: a run in progress ends with the hang-up
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+
+  const auto csv = withExtension(".csv");
+  const auto png = withExtension(".png");
+  ASSERT_GE(csv.size(), 2u);
+  ASSERT_EQ(png.size(), csv.size());
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    EXPECT_EQ(csv[i].stem(), png[i].stem());
+    const std::string text = fileText(csv[i]);
+    EXPECT_EQ(text.rfind("time,elapsed_s,thermocouple,", 0), 0u) << csv[i];
+    EXPECT_NE(text.find(",on\n"), std::string::npos) << csv[i];  // rows of a running process
+  }
 }
 
 }  // namespace

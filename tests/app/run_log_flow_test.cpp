@@ -1,0 +1,148 @@
+// The run log in the main container, over real pseudo-terminals: runs end
+// with a disconnect, a hang-up and the window closing, each with its CSV and
+// its picture in the window's colours.
+
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_form.h"
+#include "core/delivery.h"
+#include "link/link_probes.h"
+#include "platform/pty_pair.h"
+#include "runlog/run_log_fixture.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::filesWith;
+using testing::fileText;
+using testing::lines;
+using testing::PtyPair;
+using testing::waitFor;
+
+constexpr const char* kRunning = "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40";
+
+bool waitOnGui(const std::function<bool()>& done) {
+  return waitFor([&] {
+    QCoreApplication::processEvents();
+    return done();
+  }, 5000ms);
+}
+
+class RunLogFlow : public ::testing::Test {
+ protected:
+  // The first port is there at start-up, so discovery proposes COM1.
+  void SetUp() override {
+    Delivery::reset();
+    ptys_.push_back(std::make_unique<PtyPair>());
+    ::setenv("LOTRIX_COM1", ptys_.back()->slavePath().c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("LOTRIX_COM1");
+    Delivery::reset();
+  }
+
+  // Connects over a new pseudo-terminal (the first one at first) and sends
+  // `records` running records.
+  PtyPair& connectAndSend(MainContainer& form, int records) {
+    if (ptys_.back()->master() < 0) {
+      ptys_.push_back(std::make_unique<PtyPair>());
+      ::setenv("LOTRIX_COM1", ptys_.back()->slavePath().c_str(), 1);
+    }
+    connectButton(form)->click();
+    EXPECT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+    // Four records a second, as the controller sends them, so the picture's
+    // lines have a length.
+    for (int i = 0; i < records; ++i) {
+      ptys_.back()->send(kRunning);
+      std::this_thread::sleep_for(250ms);
+    }
+    ptys_.back()->send("WK=");
+    return *ptys_.back();
+  }
+
+  static QPushButton* connectButton(MainContainer& form) {
+    return form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
+  }
+
+  // The CSV files' row counts (header not counted), smallest first.
+  std::vector<std::size_t> rowCounts() {
+    std::vector<std::size_t> counts;
+    for (const auto& csv : filesWith(folder_.path(), ".csv")) {
+      counts.push_back(lines(fileText(csv)).size() - 1);
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+  }
+  std::size_t rowsWritten() {
+    std::size_t all = 0;
+    for (const std::size_t n : rowCounts()) all += n;
+    return all;
+  }
+
+  testing::TempFolder folder_;
+  std::vector<std::unique_ptr<PtyPair>> ptys_;
+};
+
+TEST_F(RunLogFlow, DisconnectHangUpAndWindowCloseEachEndARun) {
+  RunChartLook look;
+  {
+    MonitorOptions options;
+    options.logDirectory = QString::fromStdString(folder_.path().string());
+    MainContainer form(options);
+    Delivery::startUp();
+    look = makeRunChartLook(form.graph, {&form.thermocoupleLine, &form.lowerHeaterTemperatureLine,
+                                         &form.upperHeaterPowerLine, &form.lowerHeaterPowerLine});
+    QPushButton* button = connectButton(form);
+    const QString disconnected = QString::fromUtf8("Подключить");
+
+    connectAndSend(form, 3);
+    ASSERT_TRUE(waitFor([&] { return rowsWritten() == 3; })) << rowsWritten();
+    button->click();  // disconnect
+    ASSERT_TRUE(waitFor([&] { return filesWith(folder_.path(), ".png").size() == 1; }));
+
+    PtyPair& unplugged = connectAndSend(form, 2);
+    ASSERT_TRUE(waitFor([&] { return rowsWritten() == 5; })) << rowsWritten();
+    unplugged.closeMaster();  // hang-up
+    ASSERT_TRUE(waitOnGui([&] { return button->text() == disconnected; }));
+    ASSERT_TRUE(waitFor([&] { return filesWith(folder_.path(), ".png").size() == 2; }));
+
+    connectAndSend(form, 2);
+    ASSERT_TRUE(waitFor([&] { return rowsWritten() == 7; })) << rowsWritten();
+    EXPECT_EQ(filesWith(folder_.path(), ".png").size(), 2u);
+    form.mainForm.userClose();
+  }  // the window closes mid-run
+  EXPECT_EQ(rowCounts(), (std::vector<std::size_t>{2, 2, 3}));
+  const auto pictures = filesWith(folder_.path(), ".png");
+  ASSERT_EQ(pictures.size(), 3u);
+  const QImage image(QString::fromStdString(pictures[0].string()), "PNG");
+  const QRect plot(0, 100, image.width(), image.height() - 100);
+  for (const QColor& line : look.lines) {
+    EXPECT_TRUE(testing::hasColor(image, line.rgb(), plot)) << line.name().toStdString();
+  }
+}
+
+TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {
+  {
+    MainContainer form;
+    Delivery::startUp();
+    EXPECT_FALSE(form.runLog.logging());
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
+}
+
+}  // namespace
+}  // namespace lotrix
