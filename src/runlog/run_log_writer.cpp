@@ -196,9 +196,9 @@ void RunLogWriter::endRun() {
   std::unique_ptr<Run> run = std::move(run_);
   if (run->dropped != 0) {
     std::fprintf(stderr,
-                 "lotrix: run log %s: %zu records were not written: writing fell behind the "
+                 "lotrix: run log%s%s: %zu records were not written: writing fell behind the "
                  "controller\n",
-                 run->name.c_str(), run->dropped);
+                 run->name.empty() ? "" : " ", run->name.c_str(), run->dropped);
   }
   if (!run->files) return;
   QString title = QStringLiteral("Пайка %1").arg(
@@ -212,8 +212,11 @@ void RunLogWriter::endRun() {
 void RunLogWriter::fail(const std::string& line) {
   if (failureShown_) return;
   failureShown_ = true;
-  std::fprintf(stderr, "lotrix: run log: %s\n", line.c_str());
-  if (settings_.onFailure) settings_.onFailure(line);
+  if (settings_.onFailure) {
+    settings_.onFailure("run log: " + line);
+  } else {
+    std::fprintf(stderr, "lotrix: run log: %s\n", line.c_str());
+  }
 }
 
 }  // namespace lotrix

@@ -15,8 +15,9 @@
 //
 //   in:  connected(), record(), interrupted() from the threads of the
 //        acquisition cycle and the GUI thread; close() at the end
-//   out: the files in the folder; a failure is one stderr line and one call
-//        of onFailure, once until a run's files can be made again
+//   out: the files in the folder; a failure is told once (until a run's
+//        files can be made again) through onFailure, or as one stderr line
+//        when there is none
 //
 // Threads: record() never waits for the disk: it only queues. When the
 // queue is full (the disk has stalled) the record is dropped and counted;
@@ -54,7 +55,8 @@ struct RunLogSettings {
   std::filesystem::path folder;
   RunChartLook look;
   std::size_t queueLimit = 4096;  // records waiting; over 15 minutes at 4 a second
-  std::function<void(const std::string&)> onFailure;  // the stderr line, without "lotrix: "
+  // Tells the user of a failure: one line, English, without "lotrix: ".
+  std::function<void(const std::string&)> onFailure;
 };
 
 class RunLogWriter {

@@ -65,6 +65,20 @@ TEST(CommandLine, AnErrorIsOneLineNamingTheOption) {
   }
 }
 
+TEST(CommandLine, LogTakesAFolder) {
+  EXPECT_TRUE(parse({}).options.logDirectory.isEmpty());  // the designed program logs nothing
+  for (const QStringList& args : {QStringList{"--log", "/tmp/runs"}, QStringList{"--log=/tmp/runs"}}) {
+    const CommandLine line = parse(args);
+    EXPECT_EQ(line.action, Action::Run) << line.text.toStdString();
+    EXPECT_EQ(line.options.logDirectory, QStringLiteral("/tmp/runs"));
+  }
+  for (const QStringList& args : {QStringList{"--log"}, QStringList{"--log="}}) {
+    const CommandLine line = parse(args);
+    EXPECT_EQ(line.action, Action::Error) << args.join(' ').toStdString();
+    EXPECT_TRUE(line.text.contains("log")) << line.text.toStdString();
+  }
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
   const QString expected = QStringLiteral("lotrix ") + QString::fromLatin1(kVersion.data(), kVersion.size());
   EXPECT_EQ(parse({"--version"}).text, expected);
@@ -73,7 +87,7 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
 
 TEST(CommandLine, HelpListsOptionsEnvironmentAndExitStatus) {
   const QString help = parse({"--help"}).text;
-  for (const char* part : {"Usage: lotrix", "/ih", "--help", "--version", "LOTRIX_COM<N>",
+  for (const char* part : {"Usage: lotrix", "/ih", "--help", "--version", "--log", "LOTRIX_COM<N>",
                            "Exit status:", "2  a bad command line"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part << "\n" << help.toStdString();
   }

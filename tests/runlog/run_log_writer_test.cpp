@@ -156,24 +156,34 @@ TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
   EXPECT_TRUE(failures().empty());
 }
 
-TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsReportedOnceAndLoggingGoesOn) {
+TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsToldOnceAndLoggingGoesOn) {
   // Under a regular file no folder can be made, whoever runs the test.
   { std::ofstream(folder_.path() / "file") << "x"; }
   const std::filesystem::path folder = folder_.path() / "file" / "runs";
-  ::testing::internal::CaptureStderr();
-  {
-    RunLogWriter writer(settings(folder));
-    writer.connected();
-    for (int run = 0; run < 3; ++run) {
-      writer.record(record(running(1), 2 * run));
-      writer.record(record(idle(2), 2 * run + 1));
+  for (const bool toldThroughCallback : {true, false}) {
+    RunLogSettings s = settings(folder);
+    if (!toldThroughCallback) s.onFailure = nullptr;
+    ::testing::internal::CaptureStderr();
+    {
+      RunLogWriter writer(std::move(s));
+      writer.connected();
+      for (int run = 0; run < 3; ++run) {
+        writer.record(record(running(1), 2 * run));
+        writer.record(record(idle(2), 2 * run + 1));
+      }
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> told = failures();
+    if (toldThroughCallback) {
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].rfind("run log: cannot create the folder " + folder.string(), 0), 0u)
+          << told[0];
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(told.size(), 1u);  // none more
+      EXPECT_EQ(said, "lotrix: " + told[0] + "\n");
     }
   }
-  const std::string said = ::testing::internal::GetCapturedStderr();
-  const std::vector<std::string> told = failures();
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find(folder.string()), std::string::npos) << told[0];
-  EXPECT_EQ(said, "lotrix: run log: " + told[0] + "\n");
 }
 
 TEST_F(RunLogWriting, AfterAFailureTheNextRunThatCanBeWrittenIs) {
