@@ -8,6 +8,12 @@
 
 namespace lotrix {
 
+namespace {
+
+constexpr std::string_view kRunLogFailed = "Не удалось записать журнал пайки."_cp;
+
+}  // namespace
+
 TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     : TClassMultiBase(edit),
       mainForm({.left = 0,
@@ -103,6 +109,10 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     log.folder = std::filesystem::path(QFile::encodeName(options.logDirectory).toStdString());
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});
+    // A failure of the run log belongs to no connection.
+    log.onFailure = [this](const std::string& line) {
+      failureBox.report({.connection = 0, .line = line, .headline = std::string(kRunLogFailed)});
+    };
     runLog.start(std::move(log));
   }
 }

@@ -8,9 +8,11 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,6 +135,33 @@ TEST_F(RunLogFlow, DisconnectHangUpAndWindowCloseEachEndARun) {
   for (const QColor& line : look.lines) {
     EXPECT_TRUE(testing::hasColor(image, line.rgb(), plot)) << line.name().toStdString();
   }
+}
+
+TEST_F(RunLogFlow, AFolderThatCannotBeWrittenIsToldOnceInTheWindowAndMonitoringGoesOn) {
+  { std::ofstream(folder_.path() / "file") << "x"; }
+  const std::filesystem::path folder = folder_.path() / "file" / "runs";
+  ::testing::internal::CaptureStderr();
+  {
+    MonitorOptions options;
+    options.logDirectory = QString::fromStdString(folder.string());
+    MainContainer form(options);
+    Delivery::startUp();
+    QMessageBox* box = form.failureBox.box();
+    ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(folder.string())))
+        << box->text().toStdString();
+    box->hide();
+
+    connectAndSend(form, 2);  // a run, which cannot be written either
+    ASSERT_TRUE(waitFor([&] { return form.thermocoupleLine.count() == 2; }));
+    form.mainForm.userClose();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+  }
+  const std::vector<std::string> said = lines(::testing::internal::GetCapturedStderr());
+  std::size_t told = 0;
+  for (const std::string& line : said) told += line.rfind("lotrix: run log: ", 0) == 0;
+  EXPECT_EQ(told, 1u) << ::testing::PrintToString(said);
 }
 
 TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {
