@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <cmath>
 
-#include "display/plot_font.h"
 #include "display/plot_lines.h"
 #include "display/plotter.h"
 
@@ -14,7 +13,9 @@ namespace {
 
 // Places of the plot area and the texts around it.
 constexpr PlotMargins kMargins{.left = 90, .right = 40, .top = 100, .bottom = 75};
-constexpr int kLabelCellHeight = 14;
+constexpr int kLabelCellHeight = 16;
+// A picture has no screen: its texts are sized for the common 96 DPI.
+constexpr int kPictureDpi = 96;
 constexpr int kMaxDivisions = 20;
 
 // The sample axis starts at the run's first record. A bound of exactly 0
@@ -59,7 +60,7 @@ RunChartLook makeRunChartLook(const THIPlotter& graph,
   PlotterSettings settings = graph.settings();
   settings.labelFont.cellHeight = kLabelCellHeight;
   RunChartLook look;
-  look.plot = makePlotLook(settings, palette);
+  look.plot = makePlotLook(settings, palette, kPictureDpi);
   for (int i = 0; i < kRunChartLines; ++i) look.lines[i] = plotColor(lines[i]->color(), palette);
   look.textFont = QFont(QStringLiteral("Arial"));
   return look;
