@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,23 @@ TEST(CommandLine, HelpListsOptionsEnvironmentAndExitStatus) {
   // Qt's own options stay out of the list, and the text names no build path.
   EXPECT_FALSE(help.contains("--stylesheet")) << help.toStdString();
   EXPECT_FALSE(help.contains("/usr/bin")) << help.toStdString();
+}
+
+// Every option the help lists has its paragraph in the manual page.
+TEST(CommandLine, ManualPageDescribesEveryOptionOfTheHelp) {
+  QFile page(QStringLiteral(LOTRIX_MAN_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << LOTRIX_MAN_PAGE;
+  const QString roff = QString::fromUtf8(page.readAll());
+  const QString help = parse({"--help"}).text;
+  const QRegularExpression option(QStringLiteral("^  (?:-\\w, )?--([\\w-]+)"),
+                                  QRegularExpression::MultilineOption);
+  int listed = 0;
+  for (auto match = option.globalMatch(help); match.hasNext(); ++listed) {
+    const QString name = match.next().captured(1);
+    EXPECT_TRUE(roff.contains(QStringLiteral("\\-\\-") + QString(name).replace('-', "\\-")))
+        << "--" << name.toStdString() << " is not in the manual page";
+  }
+  EXPECT_GE(listed, 2) << help.toStdString();
 }
 
 }  // namespace
