@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool fonts-liberation
-  qt6-wayland desktop-file-utils appstream man-db dpkg-dev file
+  qt6-wayland weston desktop-file-utils appstream man-db dpkg-dev file
 )
 
 missing=()
