@@ -60,7 +60,11 @@ TEST_F(OnWayland, TheMonitorRunsAndEndsOnSigterm) {
                         {"WAYLAND_DISPLAY", kSocket},
                         {"DISPLAY", ""},
                         {"QT_QPA_PLATFORM", "wayland"},
-                        {"LSAN_OPTIONS", testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS)}});
+                        // Shared-memory buffers, as the widgets draw them: the
+                        // GL driver it would load otherwise is unloaded at exit
+                        // with allocations LeakSanitizer cannot name.
+                        {"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none"},
+                        {"LSAN_OPTIONS", testing::lsanOptionsWith(LSAN_WAYLAND_SUPPRESSIONS)}});
   ASSERT_TRUE(eventually([&] { return program.catches(SIGTERM) || !program.running(); }, 20s));
   std::this_thread::sleep_for(1s);  // a missing platform plugin aborts during start-up
   ASSERT_TRUE(program.running()) << describeStatus(program.waitForExit(0ms));
