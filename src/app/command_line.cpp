@@ -81,6 +81,7 @@ QString helpText(const QCommandLineParser& parser) {
              "Exit status:\n"
              "  0  the window was closed (also on SIGINT or SIGTERM), or /ih, --help or\n"
              "     --version\n"
+             "  1  the help or the version cannot be written (a full disk, say)\n"
              "  2  a bad command line");
 }
 

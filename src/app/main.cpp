@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,17 @@ void runMonitor(lotrix::CloseSignalWatch& closeSignals, const lotrix::MonitorOpt
   closeSignals.onSignal({});
 }  // the network is released here, before the application object
 
+// Writes `text` and a line feed to standard output and closes it, so that a
+// failure of the last write is seen too; says so on stderr when it fails.
+bool printed(const QString& text) {
+  errno = 0;
+  const bool written = std::fputs(text.toLocal8Bit().append('\n').constData(), stdout) >= 0;
+  if (written && std::fclose(stdout) == 0) return true;
+  std::fprintf(stderr, "lotrix: cannot write the output: %s\n",
+               std::strerror(errno != 0 ? errno : EIO));
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,8 +70,7 @@ int main(int argc, char** argv) {
         break;
       case CommandLine::Action::Help:
       case CommandLine::Action::Version:
-        std::fputs(command.text.toLocal8Bit().append('\n').constData(), stdout);
-        return lotrix::kExitOk;
+        return printed(command.text) ? lotrix::kExitOk : lotrix::kExitNotWritten;
       case CommandLine::Action::Error:
         std::fputs(command.text.toLocal8Bit().append('\n').constData(), stderr);
         return lotrix::kExitUsage;

@@ -81,6 +81,13 @@ TEST(Process, PrintsAndExitsWithoutADisplay) {
 
   EXPECT_EQ(stdoutOf("--bogus"), "exit 2\n");
   EXPECT_EQ(stderrOf("--bogus"), "lotrix: Unknown option 'bogus'. Try 'lotrix --help'.\nexit 2\n");
+
+  // Output that cannot be written is not a success.
+  for (const char* args : {"--version", "--help"}) {
+    EXPECT_EQ(run(program + args + " 2>&1 >/dev/full; echo \"exit $?\""),
+              "lotrix: cannot write the output: No space left on device\nexit 1\n")
+        << args;
+  }
 }
 
 // --- On an X server ---------------------------------------------------------
