@@ -30,6 +30,14 @@ const std::vector<OptionEntry>& optionTable() {
          o.logDirectory = dir;
          return QString();
        }},
+      {{{QStringLiteral("reconnect")},
+        QStringLiteral("After the adapter was unplugged while connected, connect again by "
+                       "itself as soon as the same adapter is back (tried once a second; a "
+                       "press of the connect button ends the wait).")},
+       [](MonitorOptions& o, const QString&) {
+         o.reconnect = true;
+         return QString();
+       }},
   };
   return table;
 }
@@ -75,7 +83,8 @@ QString helpText(const QCommandLineParser& parser) {
              "  LOTRIX_COM<N>=PATH  use the serial device PATH as port N (N from 1), for\n"
              "                      example LOTRIX_COM1=/dev/pts/3 for the simulator;\n"
              "                      USB serial adapters (ttyUSB*, then ttyACM*) take the\n"
-             "                      lowest free port numbers\n"
+             "                      lowest free port numbers; an adapter keeps its number\n"
+             "                      while the monitor runs, also when it is unplugged\n"
              "  QT_QPA_PLATFORM     the window system: xcb, wayland or offscreen\n"
              "\n"
              "Exit status:\n"

@@ -36,6 +36,8 @@ inline constexpr int kExitUsage = 2;
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {
   QString logDirectory;  // --log DIR: one CSV and one PNG per soldering run; empty: none
+  // --reconnect: after a hang-up, open the same adapter again when it returns.
+  bool reconnect = false;
 };
 
 struct CommandLine {

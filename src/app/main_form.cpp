@@ -25,7 +25,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 .fontColor = 0,
                 .background = kColorButtonFace,
                 .icon = "ICON0"}),
-      controlPanel(mainForm.widget()),
+      controlPanel(mainForm.widget(), platform::systemDeviceSource(),
+                   ConnectionOptions{.reconnect = options.reconnect}),
       graph(mainForm.widget(),
             {.left = 386,
              .top = 0,
@@ -92,7 +93,9 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   // box.
   connect(serialPort.onFailure, controlPanel.in(ControlPanel::kPortFailedIn));
   connect(controlPanel.out(ControlPanel::kFailureOut), failureBox.doReport);
-  connect(serialPort.onOpen, failureBox.doDismiss);
+  connect(serialPort.onOpen, openHub.doEvent);
+  connect(openHub.out(0), failureBox.doDismiss);
+  connect(openHub.out(1), controlPanel.in(ControlPanel::kPortOpenedIn));
 
   // Finishing: the control panel's and the frame assembler's inner networks
   // were built by their wrappers; lines 1 to 4 are attached to the graph, in

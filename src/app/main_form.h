@@ -28,7 +28,7 @@ namespace lotrix {
 class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
   // The defaults are the designed program; options.logDirectory adds the
-  // run log.
+  // run log, options.reconnect the connection panel's reconnect.
   explicit TClassMainForm_2497AB0(const MonitorOptions& options = {});
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
@@ -76,6 +76,9 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // panel.
   THIHub recordHub{2};
   RunLog runLog;  // does nothing without options.logDirectory
+  // An open: closes the failure box, then tells the connection panel which
+  // connection's port opened.
+  THIHub openHub{2};
 };
 
 using MainContainer = TClassMainForm_2497AB0;

@@ -11,7 +11,8 @@
 namespace lotrix {
 
 TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
-                                                         platform::DeviceSource devices)
+                                                         platform::DeviceSource devices,
+                                                         ConnectionOptions connection)
     : TClassMultiBase(edit),
       frame(parent, {.left = 0, .top = 0, .width = 386, .height = 512,
                      .caption = "Панель управления"_cp,
@@ -30,12 +31,13 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
       firmwarePanel(frame.client()),
       profilePanel(frame.client()),
       modePanel(frame.client()),
-      connectionPanel(frame.client(), std::move(devices)),
+      connectionPanel(frame.client(), std::move(devices), platform::systemDeviceListing(), connection),
       temperaturePanel(frame.client()),
       powerPanel(frame.client()) {
   connect(edit.in(kRecordIn), decoder.doRecord);
   connect(edit.in(kDiscoveryIn), connectionPanel.in(ConnectionPanel::kDiscoveryIn));
   connect(edit.in(kPortFailedIn), connectionPanel.in(ConnectionPanel::kPortFailedIn));
+  connect(edit.in(kPortOpenedIn), connectionPanel.in(ConnectionPanel::kPortOpenedIn));
   connect(edit.data(kPortTextData), connectionPanel.data(ConnectionPanel::kPortTextData));
   connect(edit.data(kConnectionData), connectionPanel.data(ConnectionPanel::kConnectionData));
 

@@ -15,6 +15,8 @@
 //                            panel returns to Disconnected and out(7) fires
 //                            with it (any thread; the panel decides on the
 //                            GUI thread).
+//   in(3)    kPortOpenedIn   integer: the connection whose port opened
+//                            (connection panel; any thread).
 //   data(0)  kPortTextData   the port field text (connection panel).
 //   data(1)  kConnectionData the live connection's number (connection panel;
 //                            GUI thread).
@@ -62,22 +64,24 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
  public:
   // `parent` is the main window.
   // `devices` is where the connection panel's discovery looks for the
-  // adapter.
+  // adapter; `connection` the connection panel's additions.
   explicit TClassChildGroupBox_2508370(
-      QWidget* parent, platform::DeviceSource devices = platform::systemDeviceSource());
+      QWidget* parent, platform::DeviceSource devices = platform::systemDeviceSource(),
+      ConnectionOptions connection = {});
 
   // The frame, for the main window to align to its left edge.
   QWidget* widget() const noexcept { return frame.widget(); }
 
   // The points of the table above, in its order; each count closes its list.
-  enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kInputCount };
+  enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t {
     kThermocoupleOut, kLowerHeaterTemperatureOut, kConnectOut, kDisconnectOut, kStopOut,
     kUpperHeaterPowerOut, kLowerHeaterPowerOut, kFailureOut, kOutputCount
   };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
-  // The design table plus the failure output and the connection data point.
-  static_assert(kInputCount == 3 && kOutputCount == 8 && kDataCount == 2,
+  // The design table plus the failure input and output, the port-opened
+  // input and the connection data point.
+  static_assert(kInputCount == 4 && kOutputCount == 8 && kDataCount == 2,
                 "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};

@@ -30,7 +30,9 @@ void TClassChildGroupBox_2508630::LiveConnection::decide(TData& report) {
 }
 
 TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices,
-                                                         platform::DeviceListing listing)
+                                                         platform::DeviceListing listing,
+                                                         ConnectionOptions options,
+                                                         PortReconnect::Probe adapterBack)
     : TClassMultiBase(edit),
       groupBox_(parent, {.left = 10, .top = 60, .width = 362, .height = 80,
                          .caption = "Подключение"_cp,
@@ -60,14 +62,15 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                       .end = std::string(THiDeviceInfo::kAdapterNameEnd),
                       .markers = THIBlockFind::Excluded}),
       hotPlug_(std::move(devices), std::move(listing)),
-      liveConnection_(groupBox_.widget()) {
+      liveConnection_(groupBox_.widget()),
+      reconnect_(options.reconnect, std::move(adapterBack)) {
   // Discovery; afterwards adapters plugged in later are proposed the same way.
   connect(edit.in(kDiscoveryIn), discoveryHub_.doEvent);
   connect(discoveryHub_.out(0), deviceEnumerator_.doEnum);
   connect(discoveryHub_.out(1), hotPlug_.doStart);
   connect(deviceEnumerator_.onDevice, namePicker_.doData);
   connect(hotPlug_.onDevice, namePicker_.doData);
-  connect(hotPlug_.dataHeld, connectionSwitch_.getState);
+  connect(hotPlug_.dataHeld, reconnect_.getHeld);
   connect(hotPlug_.dataField, portField_.getText);
   connect(namePicker_.out(0), portExtractor_.doSearch);  // a class new to the pass
   connect(namePicker_.out(1), portExtractor_.doSearch);  // the device name
@@ -75,7 +78,9 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(edit.data(kPortTextData), portField_.getText);
 
   // Connect and disconnect.
-  connect(connectButton_.onClick, connectionSwitch_.doSwitch);
+  connect(connectButton_.onClick, pressHub_.doEvent);
+  connect(pressHub_.out(0), reconnect_.doCancel);
+  connect(pressHub_.out(1), connectionSwitch_.doSwitch);
   connect(connectionSwitch_.onSwitch, connectionLamp_.doToggle);
   connect(connectionSwitch_.onOn, connectedHub_.doEvent);
   connect(connectedHub_.out(0), connectButton_.doCaption);
@@ -97,6 +102,15 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(liveConnection_.onLive, failureHub_.doEvent);
   connect(failureHub_.out(0), connectionSwitch_.doReset);
   connect(failureHub_.out(1), edit.out(kFailureOut));
+
+  // Reconnect: a hang-up of an opened port starts the wait; when the adapter
+  // is back it toggles the switch as a press would.
+  connect(failureHub_.out(2), reconnect_.doFailed);
+  connect(edit.in(kPortOpenedIn), reconnect_.doOpened);
+  connect(reconnect_.dataState, connectionSwitch_.getState);
+  connect(reconnect_.dataField, portField_.getText);
+  connect(reconnect_.dataConnection, liveConnection_.getConnection);
+  connect(reconnect_.onConnect, connectionSwitch_.doSwitch);
 }
 
 }  // namespace lotrix

@@ -21,6 +21,9 @@
 //                            report changes nothing. The hand-over is always
 //                            queued, so it never cuts into a transition in
 //                            progress.
+//   in(2)    kPortOpenedIn   integer: the connection whose port opened (any
+//                            thread, never waits); tells a hang-up from a
+//                            failed open for the reconnect.
 //   data(0)  kPortTextData   the port field's text (string); any thread, never
 //                            waits.
 //   data(1)  kConnectionData the live connection's number (integer): the
@@ -42,6 +45,11 @@
 // the port field while the panel is Disconnected and the field is empty or
 // still holds a proposal for a device that has gone (hot_plug_proposal.h).
 //
+// With ConnectionOptions::reconnect, after a failure of a connection whose
+// port had opened (the adapter was unplugged), the panel connects again by
+// itself, as a press would, once the same adapter is back; a press of the
+// connect button during the wait ends it (port_reconnect.h).
+//
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, the connection
 // counted, out(0). Entering
@@ -58,6 +66,7 @@
 #include "elements/switch.h"
 #include "link/device_info.h"
 #include "link/hot_plug_proposal.h"
+#include "link/port_reconnect.h"
 #include "platform/device_enumeration.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"
@@ -70,21 +79,30 @@ class QWidget;
 
 namespace lotrix {
 
+// Additions beyond the design; the defaults are the designed panel.
+struct ConnectionOptions {
+  // After an unplug, connect again when the same adapter is back.
+  bool reconnect = false;
+};
+
 class TClassChildGroupBox_2508630 : public TClassMultiBase {
  public:
   // `parent`: the control panel frame, whose client area holds the box.
   // `devices` for discovery and the hot-plug proposal, `listing` for the
-  // proposal's look once a second.
+  // proposal's look once a second, `adapterBack` for the reconnect's.
   explicit TClassChildGroupBox_2508630(QWidget* parent,
                                        platform::DeviceSource devices = platform::systemDeviceSource(),
-                                       platform::DeviceListing listing = platform::systemDeviceListing());
+                                       platform::DeviceListing listing = platform::systemDeviceListing(),
+                                       ConnectionOptions options = {},
+                                       PortReconnect::Probe adapterBack = PortReconnect::systemProbe());
 
   // The points of the table above, in its order; each count closes its list.
-  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kInputCount };
+  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
-  // The design table plus the failure output and the connection data point.
-  static_assert(kInputCount == 2 && kOutputCount == 3 && kDataCount == 2,
+  // The design table plus the port-opened input, the failure output and the
+  // connection data point.
+  static_assert(kInputCount == 3 && kOutputCount == 3 && kDataCount == 2,
                 "the shape of the design table");
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
@@ -96,6 +114,7 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIButton& connectButton() noexcept { return connectButton_; }
   THILED& connectionLamp() noexcept { return connectionLamp_; }
   HotPlugProposal& hotPlugProposal() noexcept { return hotPlug_; }
+  PortReconnect& reconnect() noexcept { return reconnect_; }
 
  private:
   // Counts the connections and lets through the failure reports of the
@@ -131,6 +150,8 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIButton connectButton_;
   THILED connectionLamp_;
   THISwitch connectionSwitch_;
+  // A press: ends a reconnect wait, then toggles the switch.
+  THIHub pressHub_{2};
   THIHub connectedHub_{4};
   THIHub disconnectedHub_{3};
   THIDoData enableField_{TData(1)};
@@ -141,8 +162,10 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIBlockFind portExtractor_;
   HotPlugProposal hotPlug_;
   LiveConnection liveConnection_;
-  // A live failure: back to Disconnected, then the report goes out.
-  THIHub failureHub_{2};
+  // A live failure: back to Disconnected, then the report goes out, then the
+  // reconnect may begin its wait.
+  THIHub failureHub_{3};
+  PortReconnect reconnect_;
 };
 
 using ConnectionPanel = TClassChildGroupBox_2508630;

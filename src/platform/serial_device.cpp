@@ -328,4 +328,9 @@ std::size_t SerialDevice::write(std::string_view bytes) {
   return done;
 }
 
+bool portReachable(const PortTable& table, int number) {
+  const std::optional<std::string> device = table.deviceFor(number);
+  return device && ::access(device->c_str(), R_OK | W_OK) == 0;
+}
+
 }  // namespace lotrix::platform

@@ -102,4 +102,9 @@ class SerialDevice {
   bool hungUp_ = false;
 };
 
+// True when the table has a device for COM `number` that is there and that
+// this process may open for reading and writing. Nothing is opened: opening
+// a serial line can reset what is attached to it.
+bool portReachable(const PortTable& table, int number);
+
 }  // namespace lotrix::platform

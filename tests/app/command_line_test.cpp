@@ -80,6 +80,15 @@ TEST(CommandLine, LogTakesAFolder) {
   }
 }
 
+TEST(CommandLine, ReconnectIsASwitchOffByDefault) {
+  EXPECT_FALSE(parse({}).options.reconnect);
+  const CommandLine on = parse({"--reconnect"});
+  EXPECT_EQ(on.action, Action::Run);
+  EXPECT_TRUE(on.options.reconnect);
+  EXPECT_EQ(parse({"--reconnect=yes"}).action, Action::Error);
+  EXPECT_TRUE(parse({"--help"}).text.contains("--reconnect"));
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
   const QString expected = QStringLiteral("lotrix ") + QString::fromLatin1(kVersion.data(), kVersion.size());
   EXPECT_EQ(parse({"--version"}).text, expected);

@@ -24,6 +24,11 @@
 
 namespace lotrix::testing {
 
+// The device of a USB serial adapter that is COM `number`.
+inline platform::DeviceRecord adapter(int number) {
+  return platform::portDevice({number, "/dev/ttyUSB0", false, "usb:test"});
+}
+
 // What the panel showed when one of its outputs fired.
 struct Firing {
   int output;
@@ -48,6 +53,11 @@ class ConnectionPanelTest : public WidgetTest {
         [this] {
           ++listings;
           return listing;
+        },
+        ConnectionOptions{.reconnect = reconnectOption},
+        [this](std::int32_t port) {
+          probed.push_back(port);
+          return adapterBack;
         });
     connectProbe.log = disconnectProbe.log = &firings;
     connectProbe.panel = disconnectProbe.panel = panel.get();
@@ -108,6 +118,9 @@ class ConnectionPanelTest : public WidgetTest {
   std::vector<std::string> listing;  // what the hot-plug look lists
   int deviceSets = 0;                // device sets built
   int listings = 0;                  // listings made
+  bool reconnectOption = false;      // set before SetUp
+  bool adapterBack = false;          // what the reconnect's probe answers
+  std::vector<std::int32_t> probed;  // the ports it asked for
   std::unique_ptr<THIMultiElement<ConnectionPanel>> panel;
   Probe connectProbe;
   Probe disconnectProbe;

@@ -13,10 +13,7 @@ namespace {
 
 using platform::DeviceList;
 using platform::DeviceRecord;
-
-DeviceRecord adapter(int number) {
-  return {"USB Serial Port (COM" + std::to_string(number) + ")", "USB Serial Port", "Ports (COM & LPT)"};
-}
+using testing::adapter;
 
 class HotPlug : public testing::ConnectionPanelTest {
  protected:

@@ -1,0 +1,53 @@
+#include "link/port_reconnect.h"
+
+#include <utility>
+
+#include "core/failure_report.h"
+#include "platform/port_table.h"
+#include "platform/serial_device.h"
+
+namespace lotrix {
+
+PortReconnect::Probe PortReconnect::systemProbe() {
+  return [](std::int32_t port) { return platform::portReachable(platform::PortTable::fromSystem(), port); };
+}
+
+PortReconnect::PortReconnect(bool enabled, Probe probe) : enabled_(enabled), probe_(std::move(probe)) {
+  timer_.setInterval(kPeriod);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+}
+
+std::int32_t PortReconnect::readInt(const DataPoint& point) const {
+  TData value;
+  return point.read(value) ? value.toInt() : 0;
+}
+
+std::string PortReconnect::fieldText() const {
+  TData text;
+  return dataField.read(text) ? text.toStr() : std::string();
+}
+
+void PortReconnect::failed(TData& data) {
+  const auto report = FailureReport::fromData(data);
+  if (!enabled_ || !report || report->connection == 0) return;
+  const bool hungUp = report->connection == opened_.load(std::memory_order_relaxed);
+  const bool ownOpenFailed = report->connection == made_;
+  if (!hungUp && !ownOpenFailed) return;
+  port_ = fieldText();
+  timer_.start();
+}
+
+void PortReconnect::held(TData& out) const { out = TData(std::int32_t{waiting() || readInt(dataState) != 0}); }
+
+void PortReconnect::look() {
+  if (readInt(dataState) != 0 || fieldText() != port_) {
+    timer_.stop();
+    return;
+  }
+  if (!probe_(TData(port_).toInt())) return;
+  timer_.stop();
+  onConnect.fire();
+  made_ = readInt(dataConnection);
+}
+
+}  // namespace lotrix

@@ -1,0 +1,166 @@
+// Connecting again by itself after an unplug (lotrix --reconnect), over real
+// pseudo-terminals behind one fixed symlink path: LOTRIX_COM1 names the
+// path, which is the port's identity, and "the adapter comes back" is the
+// path pointing at a live pseudo-terminal again.
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/main_form.h"
+#include "core/delivery.h"
+#include "link/link_probes.h"
+#include "platform/pty_pair.h"
+
+namespace lotrix {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::PtyPair;
+
+constexpr const char* kRecord = "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40";
+
+// Runs the GUI thread's event loop, asleep between looks at `done` every
+// 20 ms, until `done` or `limit`.
+bool runEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (done()) loop.quit();
+  });
+  poll.start(20);
+  QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+  loop.exec();
+  return done();
+}
+
+std::chrono::milliseconds processCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return std::chrono::milliseconds(t.tv_sec * 1000 + t.tv_nsec / 1000000);
+}
+
+class ReconnectFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Delivery::reset();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lotrix-reconnect-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    station_ = std::make_unique<PtyPair>();
+    pointAt(station_->slavePath());
+    ::setenv("LOTRIX_COM1", (dir_ / "station").c_str(), 1);
+  }
+  void TearDown() override {
+    form_.reset();
+    ::unsetenv("LOTRIX_COM1");
+    std::filesystem::remove_all(dir_);
+    Delivery::reset();
+  }
+
+  // The fixed path now leads to `device`.
+  void pointAt(const std::string& device) {
+    std::filesystem::create_symlink(device, dir_ / "next");
+    std::filesystem::rename(dir_ / "next", dir_ / "station");
+  }
+
+  void startMonitor(bool reconnect) {
+    MonitorOptions options;
+    options.reconnect = reconnect;
+    form_ = std::make_unique<MainContainer>(options);
+    Delivery::startUp();
+  }
+  QPushButton* button() { return form_->controlPanel.inner().connectionPanel.inner().connectButton().widget(); }
+  bool connected() { return button()->text() == QString::fromUtf8("Отключить"); }
+  bool failureShown() { return form_->failureBox.box() != nullptr && form_->failureBox.box()->isVisible(); }
+  std::size_t records() { return form_->thermocoupleLine.count(); }
+
+  // Connected, with one record from the station shown.
+  void connectAndReceive() {
+    button()->click();
+    ASSERT_TRUE(runEventsUntil([&] { return form_->serialPort.isOpen(); }, 5s));
+    const std::size_t before = records();
+    station_->send(std::string(kRecord) + "WK=");
+    ASSERT_TRUE(runEventsUntil([&] { return records() > before; }, 5s));
+  }
+  // The station's adapter is pulled: the monitor sees the hang-up, and the
+  // path leads nowhere, as a /dev/serial/by-id link goes with its adapter
+  // (the number of the closed pseudo-terminal may soon be another's).
+  void unplug() {
+    ::testing::internal::CaptureStderr();
+    pointAt((dir_ / "gone").string());
+    station_->closeMaster();
+    ASSERT_TRUE(runEventsUntil([&] { return !connected() && !form_->serialPort.isOpen(); }, 5s));
+    ::testing::internal::GetCapturedStderr();
+  }
+  // It comes back, as another pseudo-terminal behind the same path.
+  void plugBackIn() {
+    station_ = std::make_unique<PtyPair>();
+    pointAt(station_->slavePath());
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<PtyPair> station_;
+  std::unique_ptr<MainContainer> form_;
+};
+
+TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
+  startMonitor(true);
+  connectAndReceive();
+  unplug();
+
+  // Waiting for it costs next to nothing: no thread spins.
+  const auto cpuBefore = processCpuTime();
+  EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
+  const auto cpuUsed = processCpuTime() - cpuBefore;
+  EXPECT_LT(cpuUsed.count(), 250) << "CPU time over a 2.5 s wait";
+  EXPECT_TRUE(failureShown()) << "the hang-up is told";
+
+  plugBackIn();
+  ASSERT_TRUE(runEventsUntil([&] { return connected() && form_->serialPort.isOpen(); }, 5s));
+  EXPECT_TRUE(runEventsUntil([&] { return !failureShown(); }, 5s)) << "the box goes with the new connection";
+  const std::size_t before = records();
+  station_->send(std::string(kRecord) + "WK=");
+  EXPECT_TRUE(runEventsUntil([&] { return records() > before; }, 5s));
+}
+
+TEST_F(ReconnectFlow, AClickDuringTheWaitEndsIt) {
+  startMonitor(true);
+  connectAndReceive();
+  unplug();
+
+  // The click connects as ever; the adapter is still away, so that fails.
+  ::testing::internal::CaptureStderr();
+  button()->click();
+  ASSERT_TRUE(runEventsUntil([&] { return !connected(); }, 5s));
+  ::testing::internal::GetCapturedStderr();
+
+  plugBackIn();
+  EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
+  EXPECT_FALSE(form_->serialPort.isOpen());
+}
+
+TEST_F(ReconnectFlow, WithoutTheOptionItStaysDisconnected) {
+  startMonitor(false);
+  connectAndReceive();
+  unplug();
+  plugBackIn();
+  EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
+  EXPECT_FALSE(form_->serialPort.isOpen());
+}
+
+}  // namespace
+}  // namespace lotrix

@@ -1,0 +1,111 @@
+// The connection panel with the reconnect option: which failures start the
+// wait, what ends it, and the connect it makes. The probe of the adapter is
+// the test's; the wait's looks are made by hand.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "connection_panel_fixture.h"
+#include "core/failure_report.h"
+
+namespace lotrix {
+namespace {
+
+using platform::DeviceList;
+using platform::DeviceRecord;
+using testing::adapter;
+
+class PanelReconnect : public testing::ConnectionPanelTest {
+ protected:
+  void SetUp() override {
+    reconnectOption = true;
+    ConnectionPanelTest::SetUp();
+    devices = DeviceList{adapter(3)};
+    call(panel->in(ConnectionPanel::kDiscoveryIn));
+  }
+  PortReconnect& reconnect() { return inner().reconnect(); }
+  std::int32_t connection() { return testing::readFrom(panel->data(ConnectionPanel::kConnectionData)).toInt(); }
+  void opened() { call(panel->in(ConnectionPanel::kPortOpenedIn), TData(connection())); }
+  // The live connection fails; the panel is back in Disconnected.
+  void fails() {
+    call(panel->in(ConnectionPanel::kPortFailedIn), FailureReport{connection(), "line", "headline"}.toData());
+    ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
+  }
+  // Connected on port 3, the port opened, then the line hung up.
+  void hangUp() {
+    press();
+    opened();
+    fails();
+  }
+};
+
+TEST_F(PanelReconnect, AfterAHangUpConnectsTheSamePortOnceItsAdapterIsBack) {
+  hangUp();
+  ASSERT_TRUE(reconnect().waiting());
+  reconnect().look();
+  EXPECT_TRUE(showsDisconnected());
+  // Waiting holds the field: a new adapter is not proposed over the number.
+  devices = DeviceList{adapter(5)};
+  listing = {"ttyUSB1"};
+  inner().hotPlugProposal().look();
+  EXPECT_EQ(portNumber(), "3");
+
+  adapterBack = true;
+  firings.clear();
+  reconnect().look();
+  EXPECT_TRUE(showsConnected());
+  EXPECT_FALSE(reconnect().waiting());
+  EXPECT_EQ(probed, (std::vector<std::int32_t>{3, 3}));
+  ASSERT_EQ(firings.size(), 1u);
+  EXPECT_EQ(firings[0].output, 0) << "connects as a press does";
+  EXPECT_EQ(firings[0].portNumber, "3");
+  EXPECT_EQ(connection(), 2) << "a new connection";
+}
+
+TEST_F(PanelReconnect, NoWaitAfterAFailedFirstOpenOrADisconnect) {
+  press();
+  fails();  // never opened
+  EXPECT_FALSE(reconnect().waiting());
+  press();
+  opened();
+  press();  // the user's disconnect
+  EXPECT_TRUE(showsDisconnected());
+  EXPECT_FALSE(reconnect().waiting());
+}
+
+TEST_F(PanelReconnect, AClickOrAnotherNumberEndsTheWait) {
+  hangUp();
+  press();
+  EXPECT_FALSE(reconnect().waiting());
+  EXPECT_TRUE(showsConnected()) << "the click itself connects as ever";
+  press();
+
+  hangUp();
+  ASSERT_TRUE(reconnect().waiting());
+  field()->lineEdit()->selectAll();
+  QTest::keyClicks(field()->lineEdit(), "4");
+  adapterBack = true;
+  reconnect().look();
+  EXPECT_FALSE(reconnect().waiting());
+  EXPECT_TRUE(showsDisconnected());
+}
+
+TEST_F(PanelReconnect, ItsOwnConnectThatCannotOpenWaitsAgain) {
+  hangUp();
+  adapterBack = true;
+  reconnect().look();
+  ASSERT_TRUE(showsConnected());
+  fails();  // back, but not yet to be opened (busy, say)
+  EXPECT_TRUE(reconnect().waiting());
+}
+
+TEST(PortReconnectOption, OffItNeverWaits) {
+  PortReconnect off(false, [](std::int32_t) { return true; });
+  call(off.doOpened, TData(std::int32_t{1}));
+  call(off.doFailed, FailureReport{1, "line", "headline"}.toData());
+  EXPECT_FALSE(off.waiting());
+}
+
+}  // namespace
+}  // namespace lotrix
