@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ui/bounds.h"
 #include "ui/colors.h"
 
 namespace lotrix {
@@ -47,10 +48,7 @@ struct PlotMargins {
 
 struct PlotterSettings {
   // Outer geometry (border included) in the parent's client coordinates.
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
+  Bounds bounds;
   std::string_view hint{};  // tooltip text, Windows-1251; empty for none
   std::uint32_t background = kColorButtonFace;
   std::uint32_t gridColor = kColorAppWorkspace;

@@ -40,7 +40,8 @@ THIPlotter::THIPlotter(QWidget* parent, const PlotterSettings& settings)
   settings_.labelFont.face = labelFace_;
   windowForThreads_ = window_.data();
   look_ = makePlotLook(settings_, window_->palette(), screenDpiY());
-  window_->setGeometry(settings.left, settings.top, settings.width, settings.height);
+  const Bounds& at = settings.bounds;
+  window_->setGeometry(at.left, at.top, at.width, at.height);
   if (!hint_.empty()) THIHintManager::setHint(window_, hint_);
   if (parent) window_->show();  // shown with its parent
 }

@@ -4,13 +4,12 @@
 
 namespace lotrix {
 
-GroupBoxSettings readoutFrame(Rect at, std::string_view caption, std::string_view face) {
-  return {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
-          .caption = caption, .font = {.face = face, .points = 8}};
+GroupBoxSettings readoutFrame(Bounds at, std::string_view caption, std::string_view face) {
+  return {.bounds = at, .caption = caption, .font = {.face = face, .points = 8}};
 }
 
-LabelSettings readoutValue(Rect at, int points, std::uint32_t color) {
-  return {.left = at.left, .top = at.top, .width = at.width, .height = at.height,
+LabelSettings readoutValue(Bounds at, int points, std::uint32_t color) {
+  return {.bounds = at,
           .font = {.face = "Times New Roman"_cp, .points = points, .bold = true},
           .fontColor = color, .align = TextAlign::center, .staticEdge = true};
 }
@@ -22,8 +21,7 @@ SingleReadoutPanel::SingleReadoutPanel(QWidget* parent, const GroupBoxSettings& 
 }
 
 DualReadoutPanel::Readout::Readout(QWidget* parent, const Line& line)
-    : caption(parent, {.left = line.captionAt.left, .top = line.captionAt.top,
-                       .width = line.captionAt.width, .height = line.captionAt.height,
+    : caption(parent, {.bounds = line.captionAt,
                        .text = line.caption,
                        .font = {.face = "Times New Roman"_cp, .points = 13},
                        .align = TextAlign::center}),

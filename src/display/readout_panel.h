@@ -27,6 +27,7 @@
 
 #include "core/hub.h"
 #include "core/multi.h"
+#include "ui/bounds.h"
 #include "ui/group_box.h"
 #include "ui/label.h"
 
@@ -34,18 +35,11 @@ class QWidget;
 
 namespace lotrix {
 
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // A group frame: its caption (trailing blanks kept) at 8 points in `face`.
-GroupBoxSettings readoutFrame(Rect at, std::string_view caption, std::string_view face);
+GroupBoxSettings readoutFrame(Bounds at, std::string_view caption, std::string_view face);
 
 // A value readout: Times New Roman, bold, centred, on a static edge.
-LabelSettings readoutValue(Rect at, int points, std::uint32_t color = 0);
+LabelSettings readoutValue(Bounds at, int points, std::uint32_t color = 0);
 
 class SingleReadoutPanel : public TClassMultiBase {
  public:
@@ -75,9 +69,9 @@ class DualReadoutPanel : public TClassMultiBase {
  public:
   // One captioned readout of the panel.
   struct Line {
-    Rect captionAt;
+    Bounds captionAt;
     std::string_view caption;  // Windows-1251
-    Rect valueAt;
+    Bounds valueAt;
     std::uint32_t color = 0;  // of the value
     GraphOrder order = GraphOrder::afterReadout;
   };

@@ -22,7 +22,7 @@ THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
   palette.setColor(QPalette::Inactive, QPalette::ButtonText, text);
   button_->setPalette(palette);
   button_->setEnabled(settings.enabled);
-  placeControl(button_, settings.left, settings.top, settings.width, settings.height);
+  placeControl(button_, settings.bounds);
   if (!settings.hint.empty()) THIHintManager::setHint(button_, settings.hint);
   QObject::connect(button_.data(), &QPushButton::clicked, button_.data(), [this] { clicked(); });
   button_->show();

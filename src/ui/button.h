@@ -13,7 +13,7 @@
 // has not made yet gives way to a newer one of the same state. A caption or
 // enabled state the button already has changes nothing and repaints nothing.
 //
-//   THIButton stop(panel.client(), {.left = 10, .top = 352, .width = 363, .height = 50,
+//   THIButton stop(panel.client(), {.bounds = {.left = 10, .top = 352, .width = 363, .height = 50},
 //       .caption = "СТОП"_cp, .font = {.face = "Arial"_cp, .points = 10, .bold = true},
 //       .fontColor = rgbColor(255, 0, 0), .enabled = false, .data = TData("S"),
 //       .hint = "Выключение процесса пайки"_cp});
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bounds.h"
 #include "core/points.h"
 #include "fonts.h"
 
@@ -31,10 +32,7 @@ class QWidget;
 namespace lotrix {
 
 struct ButtonSettings {
-  int left = 0;
-  int top = 0;
-  int width = 75;
-  int height = 25;
+  Bounds bounds = {.left = 0, .top = 0, .width = 75, .height = 25};
   std::string_view caption = {};  // Windows-1251
   FontSpec font = {};
   std::uint32_t fontColor = 0;

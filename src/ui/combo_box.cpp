@@ -22,7 +22,7 @@ THIComboBox::THIComboBox(QWidget* parent, const ComboBoxSettings& settings)
   setControlFont(combo, settings.font);
   setControlColors(combo, settings.fontColor, QPalette::Text, settings.background,
                    QPalette::Base);
-  placeControl(combo, settings.left, settings.top, settings.width, settings.height);
+  placeControl(combo, settings.bounds);
   combo->setEditText(toQString(settings.text));
   text_ = std::string(settings.text);
   combo->setEnabled(settings.enabled);

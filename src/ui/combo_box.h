@@ -16,7 +16,7 @@
 // thread, calls from one thread keep their order, and a change the GUI thread
 // has not made yet gives way to a newer one of the same state.
 //
-//   THIComboBox port(box.client(), {.left = 25, .top = 34, .width = 170, .height = 21,
+//   THIComboBox port(box.client(), {.bounds = {.left = 25, .top = 34, .width = 170, .height = 21},
 //       .font = {.face = "MS Sans Serif"_cp, .points = 8}, .hint = "Порт подключения"_cp});
 
 #include <QPointer>
@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "bounds.h"
 #include "control_look.h"
 #include "core/points.h"
 #include "fonts.h"
@@ -35,10 +36,7 @@ class QWidget;
 namespace lotrix {
 
 struct ComboBoxSettings {
-  int left = 0;
-  int top = 0;
-  int width = 145;
-  int height = 21;
+  Bounds bounds = {.left = 0, .top = 0, .width = 145, .height = 21};
   std::string_view text = {};  // Windows-1251 edit text at creation
   FontSpec font = {};
   std::uint32_t fontColor = 0;

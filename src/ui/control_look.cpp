@@ -6,8 +6,8 @@
 
 namespace lotrix {
 
-void placeControl(QWidget* control, int left, int top, int width, int height) {
-  control->setGeometry(left, top, width, height);
+void placeControl(QWidget* control, const Bounds& bounds) {
+  control->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
 void setControlFont(QWidget* control, const FontSpec& font) {

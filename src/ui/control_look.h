@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <cstdint>
 
+#include "bounds.h"
 #include "core/tdata.h"
 #include "fonts.h"
 
@@ -16,9 +17,8 @@ namespace lotrix {
 // COLOR_WINDOW, the background of edit fields.
 inline constexpr std::uint32_t kColorWindow = 0xFF000000u | 5u;
 
-// Places `control` at left, top with that size, relative to its parent's
-// top-left corner.
-void placeControl(QWidget* control, int left, int top, int width, int height);
+// Places `control` at its bounds, relative to its parent's top-left corner.
+void placeControl(QWidget* control, const Bounds& bounds);
 
 // The control's own font (the character set has no counterpart in Qt: faces
 // carry their scripts).

@@ -15,7 +15,7 @@ THIGroupBox::THIGroupBox(QWidget* parent, const GroupBoxSettings& settings)
                    QPalette::Window);
   box_->setAutoFillBackground(true);
   box_->setFlat(false);
-  placeControl(box_, settings.left, settings.top, settings.width, settings.height);
+  placeControl(box_, settings.bounds);
   box_->show();
 }
 

@@ -5,7 +5,7 @@
 // Controls placed in the box take client() as their parent; their positions
 // are measured from the box's top-left (outer) corner.
 //
-//   THIGroupBox box(parent, {.left = 10, .top = 60, .width = 362, .height = 80,
+//   THIGroupBox box(parent, {.bounds = {.left = 10, .top = 60, .width = 362, .height = 80},
 //                            .caption = "Подключение"_cp,
 //                            .font = {.face = "MS Sans Serif"_cp, .points = 10}});
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bounds.h"
 #include "colors.h"
 #include "core/points.h"
 #include "fonts.h"
@@ -23,10 +24,7 @@ class QWidget;
 namespace lotrix {
 
 struct GroupBoxSettings {
-  int left = 0;
-  int top = 0;
-  int width = 185;
-  int height = 105;
+  Bounds bounds = {.left = 0, .top = 0, .width = 185, .height = 105};
   std::string_view caption = {};  // Windows-1251, trailing blanks kept
   FontSpec font = {};             // the caption's font
   std::uint32_t fontColor = 0;

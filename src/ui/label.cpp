@@ -77,7 +77,7 @@ THILabel::THILabel(QWidget* parent, const LabelSettings& settings) {
   }
   label->setMargin(0);
   label->setIndent(0);
-  placeControl(label, settings.left, settings.top, settings.width, settings.height);
+  placeControl(label, settings.bounds);
   if (!settings.text.empty()) label->showText(toQString(settings.text));
   label->show();
 }

@@ -14,7 +14,7 @@
 // text is set, at creation too; width and height are then the size before
 // the first text.
 //
-//   THILabel readout(box.client(), {.left = 5, .top = 35, .width = 176, .height = 35,
+//   THILabel readout(box.client(), {.bounds = {.left = 5, .top = 35, .width = 176, .height = 35},
 //       .font = {.face = "Times New Roman"_cp, .points = 25, .bold = true},
 //       .fontColor = rgbColor(255, 0, 0), .align = TextAlign::center, .staticEdge = true});
 
@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "bounds.h"
 #include "colors.h"
 #include "core/points.h"
 #include "fonts.h"
@@ -35,10 +36,7 @@ namespace lotrix {
 enum class TextAlign { left, center };
 
 struct LabelSettings {
-  int left = 0;
-  int top = 0;
-  int width = 64;
-  int height = 17;
+  Bounds bounds = {.left = 0, .top = 0, .width = 64, .height = 17};
   std::string_view text = {};  // Windows-1251
   FontSpec font = {};
   std::uint32_t fontColor = 0;

@@ -62,7 +62,7 @@ THILED::THILED(QWidget* parent, const LedSettings& settings)
   setControlColors(lamp_, 0, QPalette::WindowText, settings.background, QPalette::Window);
   // The lamp paints every pixel itself.
   lamp_->setAttribute(Qt::WA_OpaquePaintEvent);
-  placeControl(lamp_, settings.left, settings.top, settings.width, settings.height);
+  placeControl(lamp_, settings.bounds);
   lamp_->show();
 }
 

@@ -14,13 +14,14 @@
 // small glint in the highlight colour near the top-left corner while on. A
 // rectangular lamp is one plain fill, without bevel or glint.
 //
-//   THILED lamp(box.client(), {.left = 310, .top = 35, .width = 20, .height = 20,
+//   THILED lamp(box.client(), {.bounds = {.left = 310, .top = 35, .width = 20, .height = 20},
 //       .onColor = rgbColor(0, 255, 0), .offColor = rgbColor(0, 128, 0)});
 
 #include <QPointer>
 #include <atomic>
 #include <cstdint>
 
+#include "bounds.h"
 #include "colors.h"
 #include "core/points.h"
 
@@ -31,10 +32,7 @@ namespace lotrix {
 enum class LedShape { square, rectangle };
 
 struct LedSettings {
-  int left = 0;
-  int top = 0;
-  int width = 20;
-  int height = 20;
+  Bounds bounds = {.left = 0, .top = 0, .width = 20, .height = 20};
   LedShape shape = LedShape::square;
   std::uint32_t onColor = rgbColor(255, 0, 0);
   std::uint32_t offColor = rgbColor(128, 0, 0);

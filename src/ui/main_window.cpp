@@ -53,8 +53,8 @@ THIMainForm::THIMainForm(const MainFormSettings& settings)
   }
 
   // move() on a top-level widget places its frame; resize() sets its client.
-  window_->move(settings.left, settings.top);
-  window_->resize(clientSizeOf(settings.width, settings.height));
+  window_->move(settings.bounds.left, settings.bounds.top);
+  window_->resize(clientSizeOf(settings.bounds.width, settings.bounds.height));
 
   Delivery::registerStartHandler([this, alive = std::weak_ptr<int>(alive_)] {
     if (!alive.expired()) start();

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bounds.h"
 #include "core/points.h"
 #include "fonts.h"
 
@@ -26,10 +27,7 @@ namespace lotrix {
 
 struct MainFormSettings {
   // Outer geometry as designed (frame included), in screen pixels.
-  int left = 0;
-  int top = 0;
-  int width = 920;
-  int height = 550;
+  Bounds bounds = {.left = 0, .top = 0, .width = 920, .height = 550};
   std::string_view caption;  // Windows-1251
   FontSpec font;
   std::uint32_t fontColor = 0;      // 0x00BBGGRR or a system colour

@@ -74,7 +74,7 @@ THIPanel::THIPanel(QWidget* parent, const PanelSettings& settings)
   palette.setColor(QPalette::Window, color);
   frame_->setPalette(palette);
   frame_->setAutoFillBackground(true);
-  placeControl(frame_, settings.left, settings.top, settings.width, settings.height);
+  placeControl(frame_, settings.bounds);
 
   client_ = new PanelClient(frame_, color);
   client_->setGeometry(frame_->rect().adjusted(kPanelBorderWidth, kPanelBorderWidth,

@@ -7,13 +7,14 @@
 // colour. Controls placed on the panel take client() as their parent; their
 // positions are measured from the inside of the window border.
 //
-//   THIPanel strip(parent, {.left = 10, .top = 21, .width = 363, .height = 39});
+//   THIPanel strip(parent, {.bounds = {.left = 10, .top = 21, .width = 363, .height = 39}});
 //   THILabel caption(strip.client(), {...});
 
 #include <QColor>
 #include <QPointer>
 #include <cstdint>
 
+#include "bounds.h"
 #include "colors.h"
 #include "core/points.h"
 
@@ -22,10 +23,7 @@ class QWidget;
 namespace lotrix {
 
 struct PanelSettings {
-  int left = 0;
-  int top = 0;
-  int width = 185;
-  int height = 41;
+  Bounds bounds = {.left = 0, .top = 0, .width = 185, .height = 41};
   std::uint32_t color = kColorButtonFace;
 };
 

@@ -16,10 +16,10 @@
 namespace lotrix::testing {
 
 inline PlotterSettings graphSettings(int width = 518, int height = 511) {
-  return {.left = 386,
+  return {.bounds = {.left = 386,
           .top = 0,
           .width = width,
-          .height = height,
+          .height = height},
           .hint = "График температуры"_cp,
           .background = kColorButtonFace,
           .gridColor = kColorAppWorkspace,

@@ -25,7 +25,7 @@ using testing::Sink;
 using testing::WidgetTest;
 
 ButtonSettings stopButton() {
-  return {.left = 10, .top = 352, .width = 363, .height = 50, .caption = "СТОП"_cp,
+  return {.bounds = {.left = 10, .top = 352, .width = 363, .height = 50}, .caption = "СТОП"_cp,
           .font = {.face = "Arial"_cp, .points = 10, .bold = true},
           .fontColor = rgbColor(255, 0, 0), .enabled = false, .data = TData("S"),
           .hint = "Выключение процесса пайки"_cp};
@@ -96,7 +96,8 @@ TEST_F(Button, EnterDoesNotPressItTheSpaceBarDoes) {
 }
 
 TEST_F(Button, WithoutADataValueAClickFiresNothingAndTheCaptionFollowsItsInput) {
-  THIButton connectButton(host.get(), {.left = 195, .top = 33, .width = 115, .height = 23,
+  THIButton connectButton(host.get(), {.bounds = {.left = 195, .top = 33,
+                                                  .width = 115, .height = 23},
                                        .caption = "Подключить"_cp,
                                        .font = {.face = "MS Sans Serif"_cp, .points = 8}});
   Sink clicks;
@@ -116,7 +117,7 @@ TEST_F(Button, WithoutADataValueAClickFiresNothingAndTheCaptionFollowsItsInput) 
 }
 
 ComboBoxSettings portField() {
-  return {.left = 25, .top = 34, .width = 170, .height = 21,
+  return {.bounds = {.left = 25, .top = 34, .width = 170, .height = 21},
           .font = {.face = "MS Sans Serif"_cp, .points = 8}, .hint = "Порт подключения"_cp};
 }
 

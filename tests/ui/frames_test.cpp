@@ -40,7 +40,7 @@ int edgeResumesAt(const QImage& image, int row, int right, const QColor& color) 
 }
 
 TEST_F(Frames, GroupBoxTakesItsPlaceCaptionFontAndBackground) {
-  THIGroupBox box(host.get(), {.left = 185, .top = 140, .width = 187, .height = 70,
+  THIGroupBox box(host.get(), {.bounds = {.left = 185, .top = 140, .width = 187, .height = 70},
                                .caption = "Активный профиль пайки               "_cp,
                                .font = {.face = "Times New Roman"_cp, .points = 8}});
   auto* frame = qobject_cast<QGroupBox*>(box.widget());
@@ -58,12 +58,12 @@ TEST_F(Frames, GroupBoxTakesItsPlaceCaptionFontAndBackground) {
   EXPECT_TRUE(frame->isVisibleTo(host.get()));
 
   // A control inside is placed from the box's outer corner.
-  THILabel inside(box.client(), {.left = 5, .top = 25, .width = 175, .height = 35});
+  THILabel inside(box.client(), {.bounds = {.left = 5, .top = 25, .width = 175, .height = 35}});
   EXPECT_EQ(inside.widget()->mapTo(host.get(), QPoint(0, 0)), QPoint(190, 165));
 }
 
 TEST_F(Frames, TrailingBlanksOfTheCaptionLengthenTheGapInTheTopEdge) {
-  const GroupBoxSettings plain{.left = 0, .top = 0, .width = 170, .height = 70,
+  const GroupBoxSettings plain{.bounds = {.left = 0, .top = 0, .width = 170, .height = 70},
                                .caption = "Режим"_cp,
                                .font = {.face = "MS Sans Serif"_cp, .points = 8}};
   GroupBoxSettings blanks = plain;
@@ -91,13 +91,13 @@ TEST_F(Frames, TrailingBlanksOfTheCaptionLengthenTheGapInTheTopEdge) {
 }
 
 TEST_F(Frames, PanelPlacesItsClientInsideTheWindowBorder) {
-  THIPanel strip(host.get(), {.left = 10, .top = 21, .width = 363, .height = 39});
+  THIPanel strip(host.get(), {.bounds = {.left = 10, .top = 21, .width = 363, .height = 39}});
   EXPECT_EQ(strip.widget()->parentWidget(), host.get());
   EXPECT_EQ(strip.widget()->geometry(), QRect(10, 21, 363, 39));
   EXPECT_EQ(strip.client()->parentWidget(), strip.widget());
   EXPECT_EQ(strip.client()->geometry(), QRect(5, 5, 353, 29));
 
-  THILabel caption(strip.client(), {.left = 32, .top = 5, .width = 238, .height = 20});
+  THILabel caption(strip.client(), {.bounds = {.left = 32, .top = 5, .width = 238, .height = 20}});
   EXPECT_EQ(caption.widget()->mapTo(host.get(), QPoint(0, 0)), QPoint(10 + 5 + 32, 21 + 5 + 5));
 }
 
@@ -115,7 +115,8 @@ TEST_F(Frames, PanelPaintsItsBorderInItsColourAndARaisedBevelInside) {
     std::uint32_t color;
   };
   for (const Case& c : {Case{"button face", kColorButtonFace}, Case{"odd", rgbColor(201, 37, 90)}}) {
-    THIPanel strip(host.get(), {.left = 10, .top = 21, .width = 363, .height = 39, .color = c.color});
+    THIPanel strip(host.get(), {.bounds = {.left = 10, .top = 21, .width = 363, .height = 39},
+                                .color = c.color});
     const QColor color = toQColor(c.color, QApplication::palette());
     const QColor light = meanColor(Qt::white, color);
     const QColor dark = meanColor(Qt::black, color);

@@ -38,7 +38,7 @@ QRect inkBox(const QImage& image, const QColor& background) {
 const FontSpec kReadoutFont{.face = "Times New Roman"_cp, .points = 25, .bold = true};
 
 TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
-  THILabel readout(host.get(), {.left = 5, .top = 35, .width = 176, .height = 35,
+  THILabel readout(host.get(), {.bounds = {.left = 5, .top = 35, .width = 176, .height = 35},
                                 .font = kReadoutFont, .fontColor = rgbColor(255, 0, 0),
                                 .align = TextAlign::center, .staticEdge = true});
   QLabel* label = readout.widget();
@@ -63,7 +63,7 @@ TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
   EXPECT_EQ(image.pixelColor(80, 34), pal.color(QPalette::Light));
   EXPECT_EQ(image.pixelColor(1, 17), buttonFace());
 
-  THILabel caption(host.get(), {.left = 5, .top = 15, .width = 179, .height = 23,
+  THILabel caption(host.get(), {.bounds = {.left = 5, .top = 15, .width = 179, .height = 23},
                                 .text = "Термопара"_cp});
   EXPECT_EQ(caption.widget()->frameWidth(), 0);
   EXPECT_EQ(caption.widget()->text(), QString::fromUtf8("Термопара"));
@@ -123,7 +123,7 @@ TEST(WrapAtBlanks, BreaksAtBlanksOnly) {
 TEST_F(Label, TextStartsAtTheTopEdgeLeftOrCentred) {
   const QFontMetrics metrics(makeFont(kReadoutFont));
   for (TextAlign align : {TextAlign::left, TextAlign::center}) {
-    THILabel readout(host.get(), {.width = 176, .height = 80, .text = "88"_cp,
+    THILabel readout(host.get(), {.bounds = {.width = 176, .height = 80}, .text = "88"_cp,
                                   .font = kReadoutFont, .align = align});
     const QRect ink = inkBox(imageOf(readout.widget()), buttonFace());
     ASSERT_FALSE(ink.isEmpty());
@@ -138,7 +138,8 @@ TEST_F(Label, TextStartsAtTheTopEdgeLeftOrCentred) {
 }
 
 TEST_F(Label, AnAmpersandIsDrawnAsItself) {
-  THILabel label(host.get(), {.width = 60, .height = 40, .text = "&"_cp, .font = kReadoutFont});
+  THILabel label(host.get(), {.bounds = {.width = 60, .height = 40},
+                              .text = "&"_cp, .font = kReadoutFont});
   EXPECT_EQ(label.widget()->text(), QStringLiteral("&"));
   // As a mnemonic marker it would draw nothing.
   EXPECT_FALSE(inkBox(imageOf(label.widget()), buttonFace()).isEmpty());
@@ -148,7 +149,7 @@ TEST_F(Label, AnAmpersandIsDrawnAsItself) {
 // characters, never rendered (bold "8" would be about one digit wide).
 TEST_F(Label, MarkupIsDrawnAsItsCharacters) {
   const QFontMetrics metrics(makeFont(kReadoutFont));
-  THILabel readout(host.get(), {.width = 600, .height = 60, .font = kReadoutFont});
+  THILabel readout(host.get(), {.bounds = {.width = 600, .height = 60}, .font = kReadoutFont});
   for (const char* text : {"<b>8</b>", "8&lt;8", "<i>215</i>"}) {
     call(readout.doText, TData(text));
     const QRect ink = inkBox(imageOf(readout.widget()), buttonFace());
@@ -160,7 +161,8 @@ TEST_F(Label, WrapsOntoTheNextLineAndCutsOffWhatDoesNotFit) {
   const QFontMetrics metrics(makeFont(kReadoutFont));
   const int lineHeight = metrics.height();
   const int width = metrics.horizontalAdvance(QStringLiteral("88")) + 4;
-  THILabel two(host.get(), {.width = width, .height = 3 * lineHeight, .text = "88 88"_cp,
+  THILabel two(host.get(), {.bounds = {.width = width, .height = 3 * lineHeight},
+                            .text = "88 88"_cp,
                             .font = kReadoutFont});
   const QImage image = imageOf(two.widget());
   const QRect ink = inkBox(image, buttonFace());
@@ -168,7 +170,7 @@ TEST_F(Label, WrapsOntoTheNextLineAndCutsOffWhatDoesNotFit) {
   EXPECT_LT(ink.bottom(), 2 * lineHeight);
 
   // A word longer than the label is cut off at its edge: the edge stays.
-  THILabel edged(host.get(), {.width = 30, .height = lineHeight + 2,
+  THILabel edged(host.get(), {.bounds = {.width = 30, .height = lineHeight + 2},
                               .text = "8888888888 8888888888"_cp, .font = kReadoutFont,
                               .staticEdge = true});
   const QImage cut = imageOf(edged.widget());
@@ -183,7 +185,7 @@ TEST_F(Label, WrapsOntoTheNextLineAndCutsOffWhatDoesNotFit) {
 
 TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
   const FontSpec font{.face = "MS Sans Serif"_cp, .points = 10, .bold = true};
-  THILabel caption(host.get(), {.left = 32, .top = 5, .width = 238, .height = 20,
+  THILabel caption(host.get(), {.bounds = {.left = 32, .top = 5, .width = 238, .height = 20},
                                 .text = "Версия прошивки контроллера:"_cp, .font = font,
                                 .autoSize = true});
   const QFontMetrics metrics(makeFont(font));
@@ -198,14 +200,15 @@ TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
   EXPECT_EQ(caption.widget()->pos(), QPoint(32, 5));
 
   // Before any text it keeps its designed size; the edge adds to the text.
-  THILabel port(host.get(), {.left = 25, .top = 17, .width = 97, .height = 17, .font = font,
+  THILabel port(host.get(), {.bounds = {.left = 25, .top = 17, .width = 97, .height = 17},
+                             .font = font,
                              .staticEdge = true, .autoSize = true});
   EXPECT_EQ(port.widget()->size(), QSize(97, 17));
   call(port.doText, TData("Порт контроллера"_cp));
   EXPECT_EQ(port.widget()->size(), sizeOf("Порт контроллера") + QSize(2, 2));
 
   // Without auto-size the size stays.
-  THILabel fixed(host.get(), {.width = 70, .height = 16, .font = font});
+  THILabel fixed(host.get(), {.bounds = {.width = 70, .height = 16}, .font = font});
   call(fixed.doText, TData("a long firmware version"));
   EXPECT_EQ(fixed.widget()->size(), QSize(70, 16));
 }

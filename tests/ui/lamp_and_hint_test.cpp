@@ -28,11 +28,11 @@ using testing::PaintCounter;
 using testing::processEventsUntil;
 using testing::WidgetTest;
 
-const LedSettings kConnectionLamp{.left = 310, .top = 35, .width = 20, .height = 20,
+const LedSettings kConnectionLamp{.bounds = {.left = 310, .top = 35, .width = 20, .height = 20},
                                   .shape = LedShape::square, .onColor = rgbColor(0, 255, 0),
                                   .offColor = rgbColor(0, 128, 0),
                                   .highlightColor = rgbColor(255, 255, 255)};
-const LedSettings kProcessLamp{.left = 4, .top = 345, .width = 375, .height = 65,
+const LedSettings kProcessLamp{.bounds = {.left = 4, .top = 345, .width = 375, .height = 65},
                                .shape = LedShape::rectangle, .onColor = rgbColor(255, 0, 0),
                                .offColor = rgbColor(128, 0, 0)};
 
@@ -147,7 +147,7 @@ class Hint : public WidgetTest {
 
 TEST_F(Hint, ShowsTheHintOnceTheMouseRestsThenHidesIt) {
   THIHintManager hints;
-  THIButton stop(host.get(), {.left = 10, .top = 10, .width = 200, .height = 50,
+  THIButton stop(host.get(), {.bounds = {.left = 10, .top = 10, .width = 200, .height = 50},
                               .caption = "СТОП"_cp, .enabled = false,
                               .hint = "Выключение процесса пайки"_cp});
   showHost();
@@ -184,7 +184,7 @@ TEST_F(Hint, ShowsTheHintOnceTheMouseRestsThenHidesIt) {
 }
 
 TEST_F(Hint, TheComboBoxHintServesItsEditPartAndGoesWhenTheMouseLeaves) {
-  THIComboBox port(host.get(), {.left = 25, .top = 34, .width = 170, .height = 21,
+  THIComboBox port(host.get(), {.bounds = {.left = 25, .top = 34, .width = 170, .height = 21},
                                 .hint = "Порт подключения"_cp});
   showHost();
   QLineEdit* edit = port.widget()->lineEdit();
@@ -198,7 +198,7 @@ TEST_F(Hint, TheComboBoxHintServesItsEditPartAndGoesWhenTheMouseLeaves) {
 }
 
 TEST_F(Hint, APressHidesTheHintUntilTheMouseComesBack) {
-  THIButton button(host.get(), {.left = 10, .top = 10, .width = 200, .height = 50,
+  THIButton button(host.get(), {.bounds = {.left = 10, .top = 10, .width = 200, .height = 50},
                                 .caption = "x", .hint = "Выключение процесса пайки"_cp});
   showHost();
   QTest::mouseMove(button.widget(), QPoint(50, 20));

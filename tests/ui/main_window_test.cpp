@@ -22,10 +22,10 @@ namespace {
 using testing::Answer;
 
 MainFormSettings windowSettings() {
-  return {.left = 0,
+  return {.bounds = {.left = 0,
           .top = 0,
           .width = 920,
-          .height = 550,
+          .height = 550},
           .caption = "Lotrix V1.0"_cp,
           .font = {.face = "MS Sans Serif"_cp, .points = 10},
           .fontColor = 0,

@@ -35,7 +35,7 @@ using testing::WidgetTest;
 using FromAnotherThread = WidgetTest;
 
 TEST_F(FromAnotherThread, LabelTextsArriveOnTheGuiThreadInOrder) {
-  THILabel readout(host.get(), {.width = 176, .height = 35});
+  THILabel readout(host.get(), {.bounds = {.width = 176, .height = 35}});
   constexpr int kValues = 500;
   // After each text the worker asks the GUI thread what the label shows; the
   // hand-over keeps the order of one thread's calls.
@@ -61,7 +61,7 @@ TEST_F(FromAnotherThread, LabelTextsArriveOnTheGuiThreadInOrder) {
 }
 
 TEST_F(FromAnotherThread, ComboBoxTextIsReadWhileTheGuiThreadIsBlocked) {
-  THIComboBox port(host.get(), {.left = 25, .top = 34, .width = 170, .height = 21});
+  THIComboBox port(host.get(), {.bounds = {.left = 25, .top = 34, .width = 170, .height = 21}});
   call(port.doText, TData("3"));
   std::promise<std::string> answer;
   std::future<std::string> read = answer.get_future();
@@ -82,7 +82,7 @@ TEST_F(FromAnotherThread, ComboBoxTextIsReadWhileTheGuiThreadIsBlocked) {
 }
 
 TEST_F(FromAnotherThread, ComboBoxAndButtonInputsArriveInOrder) {
-  THIComboBox port(host.get(), {.left = 25, .top = 34, .width = 170, .height = 21});
+  THIComboBox port(host.get(), {.bounds = {.left = 25, .top = 34, .width = 170, .height = 21}});
   THIButton button(host.get(), {.caption = "Подключить"_cp});
   std::thread worker([&] {
     for (int i = 0; i < 200; ++i) {
@@ -101,7 +101,7 @@ TEST_F(FromAnotherThread, ComboBoxAndButtonInputsArriveInOrder) {
 }
 
 TEST_F(FromAnotherThread, LampTogglesFromTwoThreadsKeepTheCount) {
-  THILED lamp(host.get(), {.width = 20, .height = 20});
+  THILED lamp(host.get(), {.bounds = {.width = 20, .height = 20}});
   testing::PaintCounter paints(lamp.widget());
   showHost();
   constexpr int kToggles = 1001;  // odd in total: the lamp ends on
@@ -123,10 +123,11 @@ TEST_F(FromAnotherThread, LampTogglesFromTwoThreadsKeepTheCount) {
 // and enabled again, the lamp off and on, as a record with "hG=" and "O="
 // does).
 TEST_F(FromAnotherThread, ValuesTheWidgetsAlreadyShowRepaintNothing) {
-  THILabel readout(host.get(), {.width = 176, .height = 35, .text = "215"_cp});
-  THIButton stop(host.get(), {.top = 40, .caption = "STOP"_cp});
-  THILED lamp(host.get(), {.top = 80});
-  THILabel other(host.get(), {.top = 120, .width = 176, .height = 35});
+  THILabel readout(host.get(), {.bounds = {.width = 176, .height = 35}, .text = "215"_cp});
+  THIButton stop(host.get(), {.bounds = {.top = 40, .width = 75, .height = 25},
+                              .caption = "STOP"_cp});
+  THILED lamp(host.get(), {.bounds = {.top = 80, .width = 20, .height = 20}});
+  THILabel other(host.get(), {.bounds = {.top = 120, .width = 176, .height = 35}});
   call(lamp.doOn);
   showHost();
   ASSERT_TRUE(processEventsUntil([&] { return pendingGuiCalls() == 0; }));
