@@ -51,6 +51,14 @@ constexpr std::array<Field, kRunChartLines> kChartFields = {
     Field::LowerHeaterPower,
 };
 
+// One stderr line: a count of records left out, of the named CSV if any.
+void tellDropped(const std::string& csv, std::size_t count) {
+  std::fprintf(stderr,
+               "lotrix: run log%s%s: %zu records were not written: writing fell behind the "
+               "controller\n",
+               csv.empty() ? "" : " ", csv.c_str(), count);
+}
+
 bool carriesProcessOn(const DecodedRecord& record) {
   return record.lastValue(Field::ProcessOn) != nullptr;
 }
@@ -83,10 +91,16 @@ void RunLogWriter::record(RunLogRecord record) {
     std::lock_guard lock(mutex_);
     if (!accepting_) return;
     if (queuedRecords_ >= settings_.queueLimit) {
-      ++dropped_;
+      // Breaks and gaps stay queued beyond the limit: one gap per stall.
+      if (queue_.empty() || queue_.back().kind != Item::Kind::Gap) {
+        queue_.push_back({Item::Kind::Gap, {}, 0});
+        ++queuedTotal_;
+      }
+      ++queue_.back().dropped;
       return;
     }
     queue_.push_back({Item::Kind::Record, std::move(record)});
+    ++queuedTotal_;
     ++queuedRecords_;
   }
   wake_.notify_one();
@@ -98,8 +112,15 @@ void RunLogWriter::interrupted() {
     if (closing_) return;
     accepting_ = false;
     queue_.push_back({Item::Kind::Break, {}});
+    ++queuedTotal_;
   }
   wake_.notify_one();
+}
+
+void RunLogWriter::drain() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t target = queuedTotal_;
+  handled_.wait(lock, [&] { return handledTotal_ >= target; });
 }
 
 void RunLogWriter::close() {
@@ -119,20 +140,23 @@ void RunLogWriter::loop() {
 
   std::deque<Item> batch;
   for (;;) {
-    std::size_t dropped = 0;
     bool closing = false;
+    std::uint64_t taken = 0;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return !queue_.empty() || dropped_ != 0 || closing_; });
+      wake_.wait(lock, [this] { return !queue_.empty() || closing_; });
       batch.swap(queue_);
       queuedRecords_ = 0;
-      dropped = std::exchange(dropped_, 0);
+      taken = queuedTotal_;
       closing = closing_;
     }
     for (Item& item : batch) handle(item);
     batch.clear();
-    // Dropped records came after everything that was queued.
-    if (run_) run_->dropped += dropped;
+    {
+      std::lock_guard lock(mutex_);
+      handledTotal_ = taken;
+    }
+    handled_.notify_all();
     if (closing) break;
   }
   endRun();
@@ -141,6 +165,14 @@ void RunLogWriter::loop() {
 void RunLogWriter::handle(Item& item) {
   if (item.kind == Item::Kind::Break) {
     endRun();
+    return;
+  }
+  if (item.kind == Item::Kind::Gap) {
+    if (run_) {
+      run_->dropped += item.dropped;  // told at the run's end
+    } else {
+      tellDropped("", item.dropped);
+    }
     return;
   }
   const RunLogRecord& record = item.record;
@@ -194,12 +226,7 @@ void RunLogWriter::append(const RunLogRecord& record) {
 void RunLogWriter::endRun() {
   if (!run_) return;
   std::unique_ptr<Run> run = std::move(run_);
-  if (run->dropped != 0) {
-    std::fprintf(stderr,
-                 "lotrix: run log%s%s: %zu records were not written: writing fell behind the "
-                 "controller\n",
-                 run->name.empty() ? "" : " ", run->name.c_str(), run->dropped);
-  }
+  if (run->dropped != 0) tellDropped(run->name, run->dropped);
   if (!run->files) return;
   QString title = QStringLiteral("Пайка %1").arg(
       run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));

@@ -20,8 +20,9 @@
 //        when there is none
 //
 // Threads: record() never waits for the disk: it only queues. When the
-// queue is full (the disk has stalled) the record is dropped and counted;
-// the run's count of dropped records is one stderr line at its end. A
+// queue is full (the disk has stalled) the record is dropped and counted in
+// its place in the queue; the run's count of dropped records is one stderr
+// line at its end (outside a run, at once). A
 // record that comes while not connected (after a break, before the next
 // connect) belongs to no connection and is not logged. onFailure runs on
 // the writer thread.
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -71,14 +73,19 @@ class RunLogWriter {
   void record(RunLogRecord record);
   // A disconnect or a hang-up: ends the run in progress.
   void interrupted();
+  // Returns once everything queued before the call has been handled: its
+  // rows written, the picture of a run it ended saved.
+  void drain();
   // Ends the run in progress after what is queued, writes its picture and
   // stops the thread. Later calls, and inputs after it, do nothing.
   void close();
 
  private:
   struct Item {
-    enum class Kind { Record, Break } kind;
+    // Gap: `dropped` records were left out here, the queue being full.
+    enum class Kind { Record, Break, Gap } kind;
     RunLogRecord record;
+    std::size_t dropped = 0;
   };
   struct Run;
 
@@ -93,9 +100,11 @@ class RunLogWriter {
 
   std::mutex mutex_;  // guards the members up to the thread
   std::condition_variable wake_;
+  std::condition_variable handled_;  // after each batch
   std::deque<Item> queue_;
+  std::uint64_t queuedTotal_ = 0;  // items queued since the start
+  std::uint64_t handledTotal_ = 0;  // of those, handled
   std::size_t queuedRecords_ = 0;
-  std::size_t dropped_ = 0;
   bool accepting_ = false;  // connected, not closed
   bool closing_ = false;
   std::thread thread_;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -186,25 +187,58 @@ TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsToldOnceAndLoggingGoesOn) {
   }
 }
 
-TEST_F(RunLogWriting, AfterAFailureTheNextRunThatCanBeWrittenIs) {
+TEST_F(RunLogWriting, AfterAFailureARunThatCanBeWrittenIsAndTheNextFailureIsToldAgain) {
   const std::filesystem::path folder = folder_.path() / "runs";
-  { std::ofstream(folder_.path() / "runs") << "x"; }  // a file where the folder should be
-  ::testing::internal::CaptureStderr();
+  const auto block = [&] { std::ofstream(folder_.path() / "runs") << "x"; };  // a file, no folder
+  const auto oneRun = [&](RunLogWriter& writer, int second) {
+    writer.record(record(running(second), second));
+    writer.record(record(idle(second + 1), second + 1));
+    writer.drain();
+  };
+  block();
   {
     RunLogWriter writer(settings(folder));
     writer.connected();
-    writer.record(record(running(1), 0));
-    writer.record(record(idle(2), 1));
-    writer.interrupted();  // the writer has handled the first run once it sees this
-    while (failures().empty()) std::this_thread::sleep_for(1ms);
+    oneRun(writer, 0);
+    EXPECT_EQ(failures().size(), 1u);  // told at start-up, not again for the run
     std::filesystem::remove(folder_.path() / "runs");
-    writer.connected();
-    writer.record(record(running(3), 4));
-    writer.record(record(idle(4), 5));
+    oneRun(writer, 10);
+    EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"10", "11"}}));
+    std::filesystem::rename(folder, folder_.path() / "kept");
+    block();
+    oneRun(writer, 20);
   }
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(failures().size(), 1u);
-  EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"3", "4"}}));
+  EXPECT_EQ(failures().size(), 2u);
+}
+
+TEST_F(RunLogWriting, WhileTheWriterIsStuckRecordsOverTheLimitAreDroppedAndCounted) {
+  // The writer is held inside its first failure report, as in a write that
+  // does not return; the test thread, as the read path, must not wait.
+  const std::filesystem::path folder = folder_.path() / "runs";
+  { std::ofstream(folder) << "x"; }
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> stuck;
+  RunLogSettings s = settings(folder);
+  s.queueLimit = 3;
+  s.onFailure = [&](const std::string&) {
+    stuck.set_value();
+    released.wait();
+  };
+  ::testing::internal::CaptureStderr();
+  {
+    RunLogWriter writer(std::move(s));
+    stuck.get_future().wait();
+    std::filesystem::remove(folder);
+    writer.connected();
+    for (int i = 0; i < 10; ++i) writer.record(record(running(i), i));
+    release.set_value();
+    writer.interrupted();
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"0", "1", "2"}}));
+  EXPECT_NE(said.find(": 7 records were not written"), std::string::npos) << said;
+  EXPECT_EQ(lines(said).size(), 1u) << said;
 }
 
 }  // namespace
