@@ -15,9 +15,10 @@
 //    [](MonitorOptions& o, const QString& dir) { o.logDirectory = dir; return QString(); }},
 //
 // The help lists the entry, the parser checks it, and main() passes
-// MonitorOptions on. The manual page (man/lotrix.1.in) describes each option
-// in its OPTIONS section, by hand. An entry returns an error text for a value it cannot
-// take (the program then exits with kExitUsage), or an empty text.
+// MonitorOptions on. An entry returns an error text for a value it cannot
+// take (the program then exits with kExitUsage), or an empty text. The
+// manual page (man/lotrix.1.in) describes each option in its OPTIONS
+// section, by hand; a test checks that none is missing there.
 //
 // As designed, the "/ih" switch is not an option: main() tests the raw first
 // argument (isInfoSwitch) before anything is parsed, and arguments that are
