@@ -82,6 +82,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: started Xvfb on $DISPLAY (no window will appear here). To see it:"
   echo "  screenshot:  xwd -display $DISPLAY -root -silent | convert xwd:- lotrix.png  (x11-apps, imagemagick)"
   echo "  live view:   x11vnc -display $DISPLAY -localhost, then a VNC viewer on localhost"
+elif [ -z "${DISPLAY:-}" ]; then
+  # Wayland only, no X server beside it.
+  export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}
 fi
 
 if [ "$use_sim" -eq 1 ]; then
