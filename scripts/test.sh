@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the RelWithDebInfo build, the same tests under
-# AddressSanitizer + UBSan, the threaded tests under ThreadSanitizer, and a
-# short run of each fuzzer. Exits non-zero when anything fails.
+# Builds and runs every test: the RelWithDebInfo build, a 60 s soak of the
+# real monitor, the same tests under AddressSanitizer + UBSan and under
+# ThreadSanitizer, and a short run of each fuzzer. Exits non-zero when
+# anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${LOTRIX_FUZZ_SECONDS:-60}
+soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
 
 step() { printf '\n==== %s\n' "$*"; }
 
@@ -15,6 +17,9 @@ step "RelWithDebInfo build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
+bench/soak "$soak_seconds"
 
 step "Desktop files and the Debian package"
 scripts/check-desktop.sh build/default
@@ -24,11 +29,11 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
 
-step "ThreadSanitizer (threaded tests)"
+step "ThreadSanitizer (every test, the real program's included)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
-  ctest --preset tsan -j "$jobs" -L threaded
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --preset tsan -j "$jobs"
 
 if [ -d fuzz ]; then
   step "Fuzzers, ${fuzz_seconds} s each"

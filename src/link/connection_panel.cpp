@@ -1,12 +1,12 @@
 #include "link/connection_panel.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 #include <utility>
 
 #include "core/cp1251.h"
 #include "core/failure_report.h"
+#include "ui/gui_thread.h"
 
 namespace lotrix {
 
@@ -14,9 +14,7 @@ void TClassChildGroupBox_2508630::LiveConnection::handOver(TData& data) {
   if (!context_) return;
   // Queued even on the GUI thread itself: a failure reported from within a
   // transition's own chain must not toggle the switch in the middle of it.
-  QMetaObject::invokeMethod(
-      const_cast<QObject*>(context_), [this, value = data]() mutable { decide(value); },
-      Qt::QueuedConnection);
+  postToGui(context_, [this, value = data]() mutable { decide(value); });
 }
 
 void TClassChildGroupBox_2508630::LiveConnection::decide(TData& report) {

@@ -1,9 +1,11 @@
 #include "gui_thread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -11,8 +13,59 @@
 
 #include "core/hand_over_batch.h"
 
+// ThreadSanitizer builds: Qt is not instrumented, so TSan cannot see that a
+// posted event orders what the poster did before the post with what the
+// receiving thread does when it runs. The hand-over says so itself.
+#if defined(__SANITIZE_THREAD__)
+#define LOTRIX_TSAN_HAND_OVER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LOTRIX_TSAN_HAND_OVER 1
+#endif
+#endif
+#ifdef LOTRIX_TSAN_HAND_OVER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace lotrix {
 namespace {
+
+// Everything this thread did so far happens before what follows the
+// acquire of `event` on the thread that runs it.
+void releaseBeforePosting([[maybe_unused]] QEvent* event) {
+#ifdef LOTRIX_TSAN_HAND_OVER
+  __tsan_release(event);
+#endif
+}
+
+void acquireWhenRun([[maybe_unused]] QEvent* event) {
+#ifdef LOTRIX_TSAN_HAND_OVER
+  __tsan_acquire(event);
+#endif
+}
+
+void runQueue();
+
+// The posted event that runs the queue on the GUI thread.
+class RunQueueEvent final : public QEvent {
+ public:
+  RunQueueEvent() : QEvent(type()) {}
+  static QEvent::Type type() {
+    static const auto registered = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return registered;
+  }
+};
+
+// Lives on the GUI thread and receives RunQueueEvent.
+class QueueRunner final : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    acquireWhenRun(event);  // before this thread touches anything of the poster's
+    if (event->type() != RunQueueEvent::type()) return QObject::event(event);
+    runQueue();
+    return true;
+  }
+};
 
 constexpr int kNoState = -1;
 
@@ -40,8 +93,10 @@ void enqueue(std::vector<Call>& queue, Call&& call) {
 struct Queue {
   std::mutex mutex;
   std::vector<Call> calls;
-  // The application the run of the queue is posted to; null while none is.
+  // The application the run of the queue is posted for; null while none is.
   QCoreApplication* postedTo = nullptr;
+  QueueRunner* runner = nullptr;  // on the application's thread; never destroyed
+  std::atomic<std::uint64_t> runs{0};
 };
 
 // Never destroyed: threads may hand over until the process ends.
@@ -60,6 +115,7 @@ void runQueue() {
     std::lock_guard lock(q.mutex);
     calls.swap(q.calls);
     q.postedTo = nullptr;
+    ++q.runs;
   }
   for (Call& call : calls) {
     if (call.context) call.work();
@@ -74,27 +130,38 @@ void send(std::vector<Call>& calls) {
     return;
   }
   Queue& q = queue();
-  bool post = false;
+  QueueRunner* post = nullptr;
   {
     std::lock_guard lock(q.mutex);
     for (Call& call : calls) enqueue(q.calls, std::move(call));
     if (q.postedTo != app) {
       q.postedTo = app;
-      post = true;
+      if (!q.runner) {
+        q.runner = new QueueRunner;
+        q.runner->moveToThread(app->thread());
+      }
+      post = q.runner;
     }
   }
   calls.clear();
   // Posted outside the lock: the GUI thread takes it to run the queue.
-  if (post) QMetaObject::invokeMethod(app, &runQueue, Qt::QueuedConnection);
+  if (post) {
+    auto* event = new RunQueueEvent;
+    releaseBeforePosting(event);
+    QCoreApplication::postEvent(post, event);
+  }
 }
 
 void sendBatch() { send(batch); }
 
 [[maybe_unused]] const bool batchHandlerSet = (HandOverBatch::setCloseHandler(&sendBatch), true);
 
-void handOver(const QObject* context, int state, std::function<void()> work) {
+enum class OnGuiThread { runAtOnce, queue };
+
+void handOver(const QObject* context, int state, std::function<void()> work,
+              OnGuiThread here = OnGuiThread::runAtOnce) {
   if (!context || !work) return;
-  if (QThread::currentThread() == context->thread()) {
+  if (here == OnGuiThread::runAtOnce && QThread::currentThread() == context->thread()) {
     work();
     return;
   }
@@ -132,6 +199,12 @@ void runOnGui(const QObject* context, GuiState state, std::function<void()> work
 void runOnGui(std::function<void()> work) {
   runOnGui(QCoreApplication::instance(), std::move(work));
 }
+
+void postToGui(const QObject* context, std::function<void()> work) {
+  handOver(context, kNoState, std::move(work), OnGuiThread::queue);
+}
+
+std::uint64_t guiQueueRuns() { return queue().runs.load(); }
 
 std::size_t pendingGuiCalls() {
   Queue& q = queue();

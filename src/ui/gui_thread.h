@@ -9,6 +9,10 @@
 // HandOverBatch (core/hand_over_batch.h) is open on the calling thread join
 // the queue together when the batch closes.
 //
+// Under ThreadSanitizer the posted event that runs the queue carries a
+// release and an acquire, so TSan sees the hand-over that Qt's own
+// (uninstrumented) event queue makes.
+//
 // Threads: any thread may call; the work runs on the GUI thread.
 
 #include <cstddef>
@@ -32,6 +36,10 @@ void runOnGui(std::function<void()> work);
 // `context` alive while it calls this function.
 void runOnGui(const QObject* context, std::function<void()> work);
 
+// The same, but queued also when called on the GUI thread: `work` runs from
+// the event loop, after everything the caller's own chain does.
+void postToGui(const QObject* context, std::function<void()> work);
+
 // One state of a widget that a hand-over brings up to date.
 enum class GuiState : std::uint8_t { text, enabled, lit, repaint };
 
@@ -50,5 +58,9 @@ bool onGuiThread();
 // The calls from other threads waiting for the GUI thread now, batches not
 // yet closed left out. For diagnostics and tests.
 std::size_t pendingGuiCalls();
+
+// How often the GUI thread has run the waiting calls so far (once per
+// posted event). For diagnostics and tests.
+std::uint64_t guiQueueRuns();
 
 }  // namespace lotrix

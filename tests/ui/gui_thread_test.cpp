@@ -92,18 +92,10 @@ TEST(RunOnGui, ACallWhoseContextIsGoneIsDropped) {
   EXPECT_EQ(ran.load(), 0);
 }
 
-// Counts the runs of the hand-over queue: the queued calls the application
-// object receives.
-class QueueRuns : public QObject {
- public:
-  QueueRuns() { QCoreApplication::instance()->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject* target, QEvent* event) override {
-    if (target == QCoreApplication::instance() && event->type() == QEvent::MetaCall) ++count;
-    return false;
-  }
+// Counts the runs of the hand-over queue from its construction on.
+struct QueueRuns {
+  std::uint64_t before = guiQueueRuns();
+  int count() const { return static_cast<int>(guiQueueRuns() - before); }
 };
 
 TEST(RunOnGui, ABatchArrivesInOneEventInOrderWithOnlyTheLatestOfEachStateBetweenPlainCalls) {
@@ -129,7 +121,7 @@ TEST(RunOnGui, ABatchArrivesInOneEventInOrderWithOnlyTheLatestOfEachStateBetween
   ASSERT_TRUE(processEventsUntil([&] { return ran.size() == 6; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(ran, (std::vector<std::string>{"b off", "a on", "a=2", "plain", "b on", "a=4"}));
-  EXPECT_EQ(runs.count, 1);
+  EXPECT_EQ(runs.count(), 1);
 }
 
 TEST(RunOnGui, WhileTheGuiThreadStallsOneCallPerStateWaitsAndTheLatestRuns) {
