@@ -37,8 +37,7 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   enum Inputs : std::size_t { kInputCount };
   enum Outputs : std::size_t { kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 0 && kOutputCount == 0 && kDataCount == 0,
-                "the shape of the design table");
+  static_assert(kInputCount == 0 && kOutputCount == 0 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

@@ -19,8 +19,7 @@ class THIHub : NonCopyable {
   // Output n; a number past the last output throws std::out_of_range naming
   // the place that asked.
   Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
-    if (n >= outputs_.size()) throwNoSuchPoint("the hub", "output", n, outputs_.size(), where);
-    return outputs_[n];
+    return numberedPoint(outputs_, n, "the hub", "output", where);
   }
 
  private:

@@ -2,11 +2,20 @@
 // Containers: a TClass… container builds its own elements and links behind a
 // THIEditMulti, its inner edge, and is placed in its parent through a wrapper.
 //
+// A container names its points next to its in/out table, in the table's
+// order, each list closed by its count, and pins the counts to its design
+// table, so that adding or dropping a point is a deliberate change:
+//   enum Inputs : std::size_t { kChunkIn, kResetIn, kInputCount };
+//   enum Outputs : std::size_t { kRecordOut, kOutputCount };
+//   enum DataPoints : std::size_t { kDataCount };
+//   static_assert(kInputCount == 2 && kOutputCount == 1 && kDataCount == 0);
+//   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
+//
 // Inside a container:
-//   connect(edit.in(0), hub.doEvent);         // container input 0 -> hub
-//   connect(panel.onValue, edit.out(2));      // -> container output 2
-//   connect(edit.data(0), field.getText);     // container data point 0
-// Outside, the wrapper offers in(n) inputs, out(n) events and data(n) sources.
+//   connect(edit.in(kChunkIn), joiner.doFormat);     // container input -> element
+//   connect(adder.onResult, edit.out(kRecordOut));   // -> container output
+// Outside, the wrapper offers in(n) inputs, out(n) events and data(n) sources:
+//   connect(serialPort.onRead, frameAssembler.in(FrameAssembler::kChunkIn));
 
 #include <cstddef>
 #include <memory>
@@ -28,8 +37,7 @@ class THIEditMulti : NonCopyable {
 
   // Fired when the wrapper's input n is called.
   Event& in(std::size_t n, std::source_location where = std::source_location::current()) {
-    if (n >= inputs_.size()) throwNoSuchPoint(kOwner, "input", n, inputs_.size(), where);
-    return inputs_[n];
+    return numberedPoint(inputs_, n, kOwner, "input", where);
   }
   // Fires the wrapper's output n.
   Input out(std::size_t n, std::source_location where = std::source_location::current()) {
@@ -38,10 +46,7 @@ class THIEditMulti : NonCopyable {
   }
   // Answers the wrapper's data point n.
   DataPoint& data(std::size_t n, std::source_location where = std::source_location::current()) {
-    if (n >= dataPoints_.size()) {
-      throwNoSuchPoint(kOwner, "data point", n, dataPoints_.size(), where);
-    }
-    return dataPoints_[n];
+    return numberedPoint(dataPoints_, n, kOwner, "data point", where);
   }
 
   std::size_t inputCount() const noexcept { return inputs_.size(); }
@@ -114,8 +119,7 @@ class WrapperPoints : NonCopyable {
     return input<&WrapperPoints::inputCalled>(this, static_cast<std::uint16_t>(n));
   }
   Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
-    if (n >= outputs_.size()) throwNoSuchPoint(name_, "output", n, outputs_.size(), where);
-    return outputs_[n];
+    return numberedPoint(outputs_, n, name_, "output", where);
   }
   DataSource data(std::size_t n, std::source_location where = std::source_location::current()) {
     if (n >= dataCount_) throwNoSuchPoint(name_, "data point", n, dataCount_, where);

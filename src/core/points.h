@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "tdata.h"
 
@@ -79,6 +80,15 @@ std::string buildSite(const std::source_location& where);
 // for at <site>".
 [[noreturn]] void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t n,
                                    std::size_t count, const std::source_location& where);
+
+// Point n of a numbered set of an element; a number past the last one
+// throws as throwNoSuchPoint() does.
+template <class Point>
+Point& numberedPoint(std::vector<Point>& points, std::size_t n, std::string_view owner,
+                     std::string_view kind, const std::source_location& where) {
+  if (n >= points.size()) throwNoSuchPoint(owner, kind, n, points.size(), where);
+  return points[n];
+}
 
 // An event point: at most one link; an unlinked event does nothing.
 class Event {

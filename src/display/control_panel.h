@@ -72,7 +72,6 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   // The frame, for the main window to align to its left edge.
   QWidget* widget() const noexcept { return frame.widget(); }
 
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t {
     kThermocoupleOut, kLowerHeaterTemperatureOut, kConnectOut, kDisconnectOut, kStopOut,
@@ -81,8 +80,7 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The design table plus the failure input and output, the port-opened
   // input and the connection data point.
-  static_assert(kInputCount == 4 && kOutputCount == 8 && kDataCount == 2,
-                "the shape of the design table");
+  static_assert(kInputCount == 4 && kOutputCount == 8 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

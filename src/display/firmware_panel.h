@@ -20,12 +20,10 @@ class TClassChildPanel_2508420 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildPanel_2508420(QWidget* parent);
 
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kFirmwareIn, kInputCount };
   enum Outputs : std::size_t { kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0,
-                "the shape of the design table");
+  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

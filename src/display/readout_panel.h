@@ -43,12 +43,10 @@ LabelSettings readoutValue(Bounds at, int points, std::uint32_t color = 0);
 
 class SingleReadoutPanel : public TClassMultiBase {
  public:
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kValueIn, kInputCount };
   enum Outputs : std::size_t { kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0,
-                "the shape of the design table");
+  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
@@ -76,12 +74,10 @@ class DualReadoutPanel : public TClassMultiBase {
     GraphOrder order = GraphOrder::afterReadout;
   };
 
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kTopIn, kBottomIn, kInputCount };
   enum Outputs : std::size_t { kTopOut, kBottomOut, kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0,
-                "the shape of the design table");
+  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

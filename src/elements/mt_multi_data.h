@@ -27,10 +27,7 @@ class THIMT_MultiData : NonCopyable {
   // Output n; a number past the last output throws std::out_of_range naming
   // the place that asked.
   Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
-    if (n >= outputs_.size()) {
-      throwNoSuchPoint("THIMT_MultiData", "output", n, outputs_.size(), where);
-    }
-    return outputs_[n];
+    return numberedPoint(outputs_, n, "THIMT_MultiData", "output", where);
   }
 
  private:

@@ -96,14 +96,12 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
                                        ConnectionOptions options = {},
                                        PortReconnect::Probe adapterBack = PortReconnect::systemProbe());
 
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The design table plus the port-opened input, the failure output and the
   // connection data point.
-  static_assert(kInputCount == 3 && kOutputCount == 3 && kDataCount == 2,
-                "the shape of the design table");
+  static_assert(kInputCount == 3 && kOutputCount == 3 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

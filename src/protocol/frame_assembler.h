@@ -73,12 +73,10 @@ class TClassMultiElementEx_2509340 : public TClassMultiBase {
 
   TClassMultiElementEx_2509340();
 
-  // The points of the table above, in its order; each count closes its list.
   enum Inputs : std::size_t { kChunkIn, kResetIn, kInputCount };
   enum Outputs : std::size_t { kRecordOut, kProcessedOut, kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0,
-                "the shape of the design table");
+  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0);
 
   THIEditMultiEx edit{kInputCount, kOutputCount, kDataCount};
 
