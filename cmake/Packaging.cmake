@@ -3,13 +3,29 @@
 # dpkg-shlibdeps; the binaries in it are stripped.
 include(GNUInstallDirs)
 
-# Debian keeps the licence of a package in /usr/share/doc/<package>/copyright.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lotrix RENAME copyright)
+set(LOTRIX_MAINTAINER "the Lotrix Monitor authors <maintainers@lotrix.example.org>" CACHE STRING
+    "Maintainer of the Debian package, name and e-mail address")
+
+# Debian keeps the licence of a package in /usr/share/doc/<package>/copyright
+# and, for a package of its own making, the changes in changelog.gz there.
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/lotrix)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${docdir} RENAME copyright)
+execute_process(COMMAND date -u -R -d ${LOTRIX_RELEASE_DATE}
+                OUTPUT_VARIABLE LOTRIX_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in changelog @ONLY)
+add_custom_command(
+  OUTPUT changelog.gz
+  COMMAND gzip -9 -n -c changelog > changelog.gz
+  DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog
+  COMMENT "Compressing the package changelog")
+add_custom_target(lotrix_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${docdir})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lotrix)
 set(CPACK_PACKAGE_VENDOR "the Lotrix Monitor authors")
-set(CPACK_PACKAGE_CONTACT "the Lotrix Monitor authors")
+set(CPACK_PACKAGE_CONTACT ${LOTRIX_MAINTAINER})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${LOTRIX_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monitor of a soldering-station controller on a USB serial adapter")
 set(CPACK_PACKAGE_DESCRIPTION

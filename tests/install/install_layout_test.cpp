@@ -73,7 +73,7 @@ TEST_F(InstallTree, EveryFileIsInItsPlace) {
   for (const char* file : {"share/applications/org.lotrix.Monitor.desktop",
                            "share/metainfo/org.lotrix.Monitor.metainfo.xml",
                            "share/icons/hicolor/scalable/apps/lotrix.svg",
-                           "share/doc/lotrix/copyright"}) {
+                           "share/doc/lotrix/copyright", "share/doc/lotrix/changelog.gz"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   }
 }
