@@ -9,7 +9,7 @@
 //                  THiDeviceInfo's form; the panel links it to discovery's
 //                  name matching, which puts the port text into the field.
 //   dataHeld       non-zero while the field is not free for a proposal (the
-//                  panel is Connected).
+//                  panel is Connected, or waits to reconnect).
 //   dataField      the port field's text.
 //
 // A look: nothing at all while held. Otherwise it lists the devices (a
