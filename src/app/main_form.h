@@ -59,7 +59,7 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   THIPlotLines upperHeaterPowerLine;         // 12 graph line 3
   THIPlotLines lowerHeaterPowerLine;         // 13 graph line 4
   THIMinMaxSize sizeLimits;  // 14 window size limits
-  THIMMTimer acquisitionTimer{&processingChain};  // 15 acquisition timer
+  THIMMTimer acquisitionTimer{&processingChain, 0, IdleTicks::restUntilStart};  // 15 acquisition timer
   THIApplication application;  // 16 application object
   THIHub shutdownHub{3};  // 17 shutdown hub
   // Connect: allow the serial port to open, then start the worker, then

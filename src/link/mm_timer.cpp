@@ -7,20 +7,27 @@ namespace {
 thread_local const THIMMTimer* currentTick = nullptr;
 }  // namespace
 
-THIMMTimer::THIMMTimer(ProcessingChain* chain, std::int32_t autoStop)
-    : chain_(chain), autoStop_(autoStop), remaining_(autoStop) {}
+THIMMTimer::THIMMTimer(ProcessingChain* chain, std::int32_t autoStop, IdleTicks idle)
+    : chain_(chain), autoStop_(autoStop), idle_(idle), remaining_(autoStop) {}
 
 THIMMTimer::~THIMMTimer() { kill(); }
 
 void THIMMTimer::start(TData&) {
   remaining_.store(autoStop_);
   std::lock_guard lock(mutex_);
+  ++wakes_;
+  woken_.notify_all();
   if (killed_) return;
   // Does nothing while the timer runs.
   timer_.start(kInterval, [this] { tick(); });
 }
 
 void THIMMTimer::stop(TData&) {
+  {
+    std::lock_guard lock(mutex_);
+    ++wakes_;
+    woken_.notify_all();
+  }
   timer_.kill();
   onStop.fire();
 }
@@ -29,18 +36,27 @@ void THIMMTimer::kill() {
   {
     std::lock_guard lock(mutex_);
     killed_ = true;
+    ++wakes_;
+    woken_.notify_all();
   }
   timer_.kill();
   // A tick of a timer thread that was stopped from inside its own tick (and
   // so not waited for) may still run; wait for it too, unless this is it.
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return ticksInProgress_ == (currentTick == this ? 1 : 0); });
+  ticksDone_.wait(lock, [this] { return ticksInProgress_ == (currentTick == this ? 1 : 0); });
+}
+
+void THIMMTimer::restSince(std::uint64_t wakes) {
+  std::unique_lock lock(mutex_);
+  woken_.wait(lock, [&] { return wakes_ != wakes || killed_; });
 }
 
 void THIMMTimer::tick() {
+  std::uint64_t wakes;
   {
     std::lock_guard lock(mutex_);
     ++ticksInProgress_;
+    wakes = wakes_;
   }
   struct Leave {
     THIMMTimer* timer;
@@ -48,7 +64,7 @@ void THIMMTimer::tick() {
       currentTick = nullptr;
       std::lock_guard lock(timer->mutex_);
       --timer->ticksInProgress_;
-      timer->idle_.notify_all();
+      timer->ticksDone_.notify_all();
     }
   } leave{this};
   currentTick = this;
@@ -73,6 +89,7 @@ void THIMMTimer::tick() {
 
   if (chain_) chain_->unlock();
   busy_.store(false);
+  if (idle_ == IdleTicks::restUntilStart) restSince(wakes);
 }
 
 }  // namespace lotrix

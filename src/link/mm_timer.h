@@ -14,7 +14,14 @@
 //
 // A tick that comes while the previous one is still being handled is lost,
 // and so is one that finds the processing chain busy: ticks are never
-// queued. kill() is for teardown: it stops the timer for good without
+// queued.
+//
+// With IdleTicks::restUntilStart, a tick during which no start came (in the
+// acquisition cycle: its read found the port closed, so no chunk was
+// processed and nothing started the timer) lets the timer rest: no tick
+// fires until the next start, stop or kill, and then the period goes on
+// from the grid. The ticks it leaves out would have read nothing, so a
+// disconnected monitor does not wake 100 times a second for nothing. kill() is for teardown: it stops the timer for good without
 // onStop and waits for any tick in progress; starts after it are ignored.
 // The destructor kills.
 
@@ -30,9 +37,12 @@
 
 namespace lotrix {
 
+enum class IdleTicks { keepTicking, restUntilStart };
+
 class THIMMTimer : NonCopyable {
  public:
-  explicit THIMMTimer(ProcessingChain* chain = nullptr, std::int32_t autoStop = 0);
+  explicit THIMMTimer(ProcessingChain* chain = nullptr, std::int32_t autoStop = 0,
+                      IdleTicks idle = IdleTicks::keepTicking);
   ~THIMMTimer();
 
   Input doStart = input<&THIMMTimer::start>(this);
@@ -47,17 +57,22 @@ class THIMMTimer : NonCopyable {
   void start(TData& data);
   void stop(TData& data);
   void tick();
+  // Waits until a start, stop or kill since `wakes`; on the timer thread.
+  void restSince(std::uint64_t wakes);
 
   static constexpr std::chrono::milliseconds kInterval{10};  // at 1 ms resolution
   ProcessingChain* const chain_;
   const std::int32_t autoStop_;
+  const IdleTicks idle_;
   std::atomic<std::int32_t> remaining_;
   std::atomic<bool> busy_{false};
 
   std::mutex mutex_;  // guards the members below; start is made under it
-  std::condition_variable idle_;
+  std::condition_variable ticksDone_;
+  std::condition_variable woken_;
   int ticksInProgress_ = 0;  // also those of a timer thread already killed
   bool killed_ = false;
+  std::uint64_t wakes_ = 0;  // starts, stops and kills so far
 
   platform::PeriodicTimer timer_;  // last: killed before the rest goes
 };

@@ -132,7 +132,7 @@ class Acquisition : NonCopyable {
   THIDoData readRequest{TData(100)};
   THIThread worker{&chain};
   ChunkSink sink;
-  THIMMTimer timer{&chain};
+  THIMMTimer timer{&chain, 0, IdleTicks::restUntilStart};  // as the window has it
   THIHub connectHub{2};
   THIHub disconnectHub{2};
 };

@@ -176,5 +176,36 @@ TEST_F(TimerTest, ATickThatFindsTheChainBusyReturnsAtOnce) {
   EXPECT_TRUE(waitFor([&] { return probe.ticks > ticks; }));
 }
 
+// A tick during which nothing started the timer (the read found the port
+// closed) lets a resting timer wait for the next start, stop or kill;
+// ticks that start it, as processed chunks do, keep it going.
+TEST_F(TimerTest, ARestingTimerWaitsAfterATickWithoutAStartUntilTheNextStartStopOrKill) {
+  THIMMTimer timer{nullptr, 0, IdleTicks::restUntilStart};
+  link(timer);
+  call(timer.doStart);
+  ASSERT_TRUE(waitFor([&] { return probe.ticks >= 1; }));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(probe.ticks, 1);
+  EXPECT_TRUE(timer.running());
+
+  call(timer.doStart);
+  ASSERT_TRUE(waitFor([&] { return probe.ticks >= 2; }));
+  probe.during = [&](int) { call(timer.doStart); };
+  call(timer.doStart);
+  EXPECT_TRUE(waitFor([&] { return probe.ticks >= 12; })) << "ticks that start it go on";
+
+  probe.during = nullptr;
+  std::this_thread::sleep_for(50ms);  // resting again
+  call(timer.doStop);  // wakes it: the timer thread ends, the stop event fires
+  EXPECT_FALSE(timer.running());
+  EXPECT_EQ(probe.stops, 1);
+
+  const int beforeRestart = probe.ticks;
+  call(timer.doStart);
+  ASSERT_TRUE(waitFor([&] { return probe.ticks > beforeRestart; }));
+  timer.kill();  // returns although the timer rests
+  EXPECT_FALSE(timer.running());
+}
+
 }  // namespace
 }  // namespace lotrix
