@@ -1,6 +1,7 @@
 // The frame assembler and the telemetry decoder on any stream and any
 // chunking. Input: byte 0 seeds the chunk sizes, byte 1 sets the largest
-// chunk (1 to 256 bytes; empty chunks come too), the rest is the stream.
+// chunk (1 to 256 bytes; empty chunks come too; at most 17 chunks), the rest
+// is the stream.
 // Checks that the records and their decoded fields are those of the whole
 // stream fed at once, that a reset leaves the assembler as good as new, that
 // every record has the normalised form and that the pending text stays
@@ -40,10 +41,14 @@ class ChunkSizes {
   std::uint32_t largest_;
 };
 
+// Every chunk runs the whole network, which under the sanitizers is what an
+// input costs: after this many chunks the rest of the stream is one more.
+constexpr std::size_t kMostChunks = 16;
+
 std::vector<std::string_view> chunksOf(std::string_view stream, ChunkSizes sizes) {
   std::vector<std::string_view> chunks;
   for (std::size_t at = 0; at < stream.size();) {
-    const std::size_t n = sizes.next();
+    const std::size_t n = chunks.size() < kMostChunks ? sizes.next() : stream.size() - at;
     chunks.push_back(stream.substr(at, n));
     at += n;
   }

@@ -45,7 +45,15 @@ if [ -d fuzz ]; then
     [ -x "$fuzzer" ] || continue
     corpus=build/fuzz/corpus/$(basename "$fuzzer")
     mkdir -p "$corpus"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" fuzz/seeds
+    # A fuzzer's own flags (fuzz/<name>.flags), for instance its -max_len.
+    flags=()
+    if [ -f "fuzz/$(basename "$fuzzer").flags" ]; then
+      read -r -a flags <"fuzz/$(basename "$fuzzer").flags"
+    fi
+    # A small quarantine and short allocation stacks keep memory and time per
+    # input down; a crash still reports its own stack in full.
+    ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=4 \
+      "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "${flags[@]}" "$corpus" fuzz/seeds
   done
 fi
 

@@ -65,11 +65,17 @@
 #include "elements/str_cat.h"
 #include "protocol/telemetry_field.h"
 
+#ifndef LOTRIX_PENDING_LIMIT
+#define LOTRIX_PENDING_LIMIT 4096
+#endif
+
 namespace lotrix {
 
 class TClassMultiElementEx_2509340 : public TClassMultiBase {
  public:
-  static constexpr std::size_t kPendingLimit = 4096;
+  // 4096 as designed. A fuzzing build sets it small (LOTRIX_PENDING_LIMIT),
+  // so that short inputs reach the drop past the bound.
+  static constexpr std::size_t kPendingLimit = LOTRIX_PENDING_LIMIT;
 
   TClassMultiElementEx_2509340();
 
