@@ -21,9 +21,11 @@
 // processed and nothing started the timer) lets the timer rest: no tick
 // fires until the next start, stop or kill, and then the period goes on
 // from the grid. The ticks it leaves out would have read nothing, so a
-// disconnected monitor does not wake 100 times a second for nothing. kill() is for teardown: it stops the timer for good without
-// onStop and waits for any tick in progress; starts after it are ignored.
-// The destructor kills.
+// disconnected monitor does not wake 100 times a second for nothing.
+//
+// kill() is for teardown: it stops the timer for good without onStop and
+// waits for any tick in progress; starts after it are ignored. The
+// destructor kills.
 
 #include <atomic>
 #include <chrono>

@@ -182,6 +182,10 @@ TEST_F(TimerTest, ATickThatFindsTheChainBusyReturnsAtOnce) {
 TEST_F(TimerTest, ARestingTimerWaitsAfterATickWithoutAStartUntilTheNextStartStopOrKill) {
   THIMMTimer timer{nullptr, 0, IdleTicks::restUntilStart};
   link(timer);
+  std::atomic<bool> ticksStart{false};
+  probe.during = [&](int) {
+    if (ticksStart) call(timer.doStart);
+  };
   call(timer.doStart);
   ASSERT_TRUE(waitFor([&] { return probe.ticks >= 1; }));
   std::this_thread::sleep_for(100ms);
@@ -190,11 +194,11 @@ TEST_F(TimerTest, ARestingTimerWaitsAfterATickWithoutAStartUntilTheNextStartStop
 
   call(timer.doStart);
   ASSERT_TRUE(waitFor([&] { return probe.ticks >= 2; }));
-  probe.during = [&](int) { call(timer.doStart); };
+  ticksStart = true;
   call(timer.doStart);
   EXPECT_TRUE(waitFor([&] { return probe.ticks >= 12; })) << "ticks that start it go on";
 
-  probe.during = nullptr;
+  ticksStart = false;
   std::this_thread::sleep_for(50ms);  // resting again
   call(timer.doStop);  // wakes it: the timer thread ends, the stop event fires
   EXPECT_FALSE(timer.running());
