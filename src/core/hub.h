@@ -3,24 +3,16 @@
 // own copy of the value and only after the previous output's chain finished.
 
 #include <cstddef>
-#include <source_location>
-#include <vector>
 
 #include "points.h"
 
 namespace lotrix {
 
-class THIHub : NonCopyable {
+class THIHub : public NumberedOutputs {
  public:
-  explicit THIHub(std::size_t outputs) : outputs_(outputs) {}
+  explicit THIHub(std::size_t outputs) : NumberedOutputs(outputs, "the hub") {}
 
   Input doEvent = input<&THIHub::event>(this);
-
-  // Output n; a number past the last output throws std::out_of_range naming
-  // the place that asked.
-  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
-    return numberedPoint(outputs_, n, "the hub", "output", where);
-  }
 
  private:
   // The last output takes the incoming value itself: no later output can
@@ -33,8 +25,6 @@ class THIHub : NonCopyable {
     }
     outputs_.back().fire(data);
   }
-
-  std::vector<Event> outputs_;
 };
 
 }  // namespace lotrix

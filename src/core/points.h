@@ -44,18 +44,26 @@ struct Input {
   Link link;
 };
 
+namespace detail {
+
+// Calls Method of the element at `target`, with the point's index when the
+// method takes one: the one shape of every input handler and data getter.
+template <auto Method, class C>
+void callMember(void* target, TData& data, std::uint16_t index) {
+  C* element = static_cast<C*>(target);
+  if constexpr (std::is_invocable_v<decltype(Method), C*, TData&, std::uint16_t>) {
+    (element->*Method)(data, index);
+  } else {
+    (void)index;
+    (element->*Method)(data);
+  }
+}
+
+}  // namespace detail
+
 template <auto Method, class C>
 Input input(C* self, std::uint16_t index = 0) {
-  Handler handler = [](void* target, TData& data, std::uint16_t i) {
-    C* element = static_cast<C*>(target);
-    if constexpr (std::is_invocable_v<decltype(Method), C*, TData&, std::uint16_t>) {
-      (element->*Method)(data, i);
-    } else {
-      (void)i;
-      (element->*Method)(data);
-    }
-  };
-  return Input{Link{handler, self, index}};
+  return Input{Link{&detail::callMember<Method, C>, self, index}};
 }
 
 // Calls the link and then, while the value carries the forward mark, the link
@@ -126,16 +134,7 @@ struct DataSource {
 
 template <auto Method, class C>
 DataSource source(C* self, std::uint16_t index = 0) {
-  Getter getter = [](void* target, TData& out, std::uint16_t i) {
-    C* element = static_cast<C*>(target);
-    if constexpr (std::is_invocable_v<decltype(Method), C*, TData&, std::uint16_t>) {
-      (element->*Method)(out, i);
-    } else {
-      (void)i;
-      (element->*Method)(out);
-    }
-  };
-  return DataSource{getter, self, index};
+  return DataSource{&detail::callMember<Method, C>, self, index};
 }
 
 // A data point: the place from which an element reads a value on demand.
@@ -157,6 +156,25 @@ class DataPoint {
 // naming both links' places.
 void connect(DataPoint& from, const DataSource& to,
              std::source_location where = std::source_location::current());
+
+// The numbered output events of an element (a hub, a splitter). Output n
+// past the last one throws std::out_of_range naming the place that asked.
+class NumberedOutputs : NonCopyable {
+ public:
+  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+    return numberedPoint(outputs_, n, owner_, "output", where);
+  }
+
+ protected:
+  // `owner` names the element in messages.
+  NumberedOutputs(std::size_t count, std::string_view owner) : outputs_(count), owner_(owner) {}
+  ~NumberedOutputs() = default;
+
+  std::vector<Event> outputs_;
+
+ private:
+  std::string_view owner_;
+};
 
 // Reading a value for an element: the data point's answer when it has one;
 // otherwise the element's own setting when it is set (non-zero, non-empty) or

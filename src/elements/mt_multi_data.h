@@ -11,29 +11,19 @@
 //   THIMT_MultiData namePicker(2);
 
 #include <cstddef>
-#include <source_location>
-#include <vector>
 
 #include "core/points.h"
 
 namespace lotrix {
 
-class THIMT_MultiData : NonCopyable {
+class THIMT_MultiData : public NumberedOutputs {
  public:
-  explicit THIMT_MultiData(std::size_t outputs) : outputs_(outputs) {}
+  explicit THIMT_MultiData(std::size_t outputs) : NumberedOutputs(outputs, "THIMT_MultiData") {}
 
   Input doData = input<&THIMT_MultiData::split>(this);
 
-  // Output n; a number past the last output throws std::out_of_range naming
-  // the place that asked.
-  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
-    return numberedPoint(outputs_, n, "THIMT_MultiData", "output", where);
-  }
-
  private:
   void split(TData& data);
-
-  std::vector<Event> outputs_;
 };
 
 }  // namespace lotrix
