@@ -1,6 +1,6 @@
 // Process entry: the "/ih" information box, or the monitor window with its
 // element network until the window is closed (by the user, SIGINT or
-// SIGTERM). The exit code is 0 on both paths; --help and --version print and
+// SIGTERM; a close that stalls on the display ends it anyway). The exit code is 0 on both paths; --help and --version print and
 // exit with 0, a bad command line exits with 2.
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/close_deadline.h"
 #include "app/close_signal_watch.h"
 #include "app/command_line.h"
 #include "app/info_switch.h"
@@ -33,13 +34,16 @@ void showInfo(lotrix::CloseSignalWatch& closeSignals) {
   closeSignals.onSignal({});
 }
 
-void runMonitor(lotrix::CloseSignalWatch& closeSignals, const lotrix::MonitorOptions& options) {
+void runMonitor(lotrix::CloseSignalWatch& closeSignals, lotrix::CloseDeadline& deadline,
+                const lotrix::MonitorOptions& options) {
   using namespace lotrix;
   MainContainer form(options);  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
+  deadline.setPortCloser([&form] { form.serialPort.close(); });
   Delivery::startUp();  // fires the start event, then shows the window
   QApplication::exec();
   closeSignals.onSignal({});
+  deadline.setPortCloser({});  // the window's close event has closed the port
 }  // the network is released here, before the application object
 
 // Writes `text` and a line feed to standard output and closes it, so that a
@@ -79,6 +83,8 @@ int main(int argc, char** argv) {
 
   // Caught before the application object, so a signal during start-up is kept.
   const lotrix::platform::CloseSignals closeSignals;
+  // From the first signal on, also while the application object goes.
+  lotrix::CloseDeadline closeDeadline(closeSignals);
   QApplication app(argc, argv);
   // Names the installed desktop entry, so that a Wayland compositor shows its
   // icon and name for the window.
@@ -88,7 +94,7 @@ int main(int argc, char** argv) {
   if (info) {
     showInfo(closeWatch);
   } else {
-    runMonitor(closeWatch, command.options);
+    runMonitor(closeWatch, closeDeadline, command.options);
   }
   return 0;
 }

@@ -54,6 +54,7 @@ class MonitorWithSimulator : public ::testing::Test {
     ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
+    if (server_) server_->resume();
     monitor_.reset();
     simulator_.reset();
     server_.reset();
@@ -70,7 +71,10 @@ class MonitorWithSimulator : public ::testing::Test {
 
   void startMonitor(std::vector<std::string> arguments = {}) {
     const std::string lsanOptions = testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS);
-    arguments.insert(arguments.begin(), LOTRIX_BINARY);
+    // Through the shell only to send its stderr to a file; exec keeps the pid.
+    arguments.insert(arguments.begin(),
+                     {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>'" + (dir_ / "monitor.err").string() + "'",
+                      LOTRIX_BINARY});
     monitor_ = std::make_unique<ChildProcess>(
         std::move(arguments),
         std::map<std::string, std::string>{{"DISPLAY", display_},
@@ -92,6 +96,29 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   std::string simulatorSaid() { return fileText(dir_ / "sim.err"); }
+  std::string monitorSaid() { return fileText(dir_ / "monitor.err"); }
+
+  // Whether the monitor holds a pseudo-terminal (the simulator's line) open.
+  bool monitorHasThePortOpen() {
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(
+             "/proc/" + std::to_string(monitor_->pid()) + "/fd", error)) {
+      if (std::filesystem::read_symlink(fd.path(), error).string().starts_with("/dev/pts/")) return true;
+    }
+    return false;
+  }
+
+  // Connected, records flowing (the graph keeps the display busy), then the
+  // X server stopped long enough for the GUI thread to block on it.
+  void connectThenStopTheDisplay() {
+    startSimulator();
+    startMonitor();
+    click(kConnectX, kConnectY);
+    ASSERT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 20s)) << monitorSaid();
+    std::this_thread::sleep_for(500ms);
+    server_->pause();
+    std::this_thread::sleep_for(1s);
+  }
 
   std::filesystem::path dir_;
   std::string display_;
@@ -167,6 +194,36 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
     EXPECT_EQ(text.rfind("time,elapsed_s,thermocouple,", 0), 0u) << csv[i];
     EXPECT_NE(text.find(",on\n"), std::string::npos) << csv[i];  // rows of a running process
   }
+}
+
+// Closing never waits for the display: with the X server stopped a SIGTERM
+// still ends the monitor with 0 within 3 s, its port closed without the GUI
+// thread; a second signal ends it at once.
+TEST_F(MonitorWithSimulator, ASignalWithTheDisplayStoppedEndsWithZeroWithin3s) {
+  connectThenStopTheDisplay();
+  const auto start = std::chrono::steady_clock::now();
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(3s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  const std::string said = monitorSaid();
+  EXPECT_NE(said.find("lotrix: the window did not close within 2000 ms (is the display responding?); "
+                      "serial port closed, ending without the display\n"),
+            std::string::npos)
+      << said;
+}
+
+TEST_F(MonitorWithSimulator, ASecondSignalWithTheDisplayStoppedEndsAtOnce) {
+  connectThenStopTheDisplay();
+  monitor_->signal(SIGTERM);
+  std::this_thread::sleep_for(200ms);
+  const auto second = std::chrono::steady_clock::now();
+  monitor_->signal(SIGINT);
+  const auto status = monitor_->waitForExit(3s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+  EXPECT_LT(std::chrono::steady_clock::now() - second, 1500ms);  // not the 2 s of patience
+  const std::string said = monitorSaid();
+  EXPECT_NE(said.find("lotrix: a second close signal came; serial port closed"), std::string::npos) << said;
 }
 
 }  // namespace

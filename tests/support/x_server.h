@@ -3,6 +3,7 @@
 // helpers that the tests of the real program on it use.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,6 +71,11 @@ class XServer {
   }
 
   const std::string& display() const { return display_; }
+
+  // Stops and resumes the server, as a frozen display would: its clients
+  // block as soon as they wait for it or their requests fill the socket.
+  void pause() { server_->signal(SIGSTOP); }
+  void resume() { server_->signal(SIGCONT); }
 
  private:
   std::unique_ptr<ChildProcess> server_;

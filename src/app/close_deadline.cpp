@@ -1,0 +1,69 @@
+#include "close_deadline.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace lotrix {
+
+namespace {
+
+// Straight to the descriptor: the stalled GUI thread may hold the stdio lock.
+void sayOnStderr(const std::string& line) {
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+CloseDeadline::CloseDeadline(const platform::CloseSignals& closeSignals,
+                             std::function<void(int)> endProcess,
+                             std::chrono::milliseconds patience)
+    : signals_(closeSignals),
+      endProcess_(endProcess ? std::move(endProcess) : [](int code) { std::_Exit(code); }),
+      patience_(patience),
+      watcher_([this](std::stop_token stop) { watch(stop); }) {}
+
+CloseDeadline::~CloseDeadline() {
+  watcher_.request_stop();
+  watcher_.join();
+}
+
+void CloseDeadline::setPortCloser(std::function<void()> closePort) {
+  std::lock_guard lock(mutex_);
+  closePort_ = std::move(closePort);
+}
+
+void CloseDeadline::watch(std::stop_token stop) {
+  unsigned first = 0;
+  while (first == 0) {
+    first = signals_.waitBeyond(0, std::chrono::hours(1), stop);
+    if (stop.stop_requested()) return;
+  }
+  // Two signals before the watcher woke are a second signal as well.
+  const unsigned now = first > 1 ? first : signals_.waitBeyond(first, patience_, stop);
+  if (stop.stop_requested()) return;
+
+  bool closed = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (closePort_) {
+      closePort_();
+      closed = true;
+    }
+  }
+  const std::string why = now > 1 ? "a second close signal came"
+                                      : "the window did not close within " +
+                                            std::to_string(patience_.count()) +
+                                            " ms (is the display responding?)";
+  sayOnStderr("lotrix: " + why + (closed ? "; serial port closed" : "") +
+              ", ending without the display\n");
+  endProcess_(0);
+}
+
+}  // namespace lotrix
