@@ -85,7 +85,8 @@ std::optional<std::string> PortTable::deviceFor(int number) const {
 
 bool PortTable::isAbsent(int number) const { return std::binary_search(absent_.begin(), absent_.end(), number); }
 
-PortNumbering::PortNumbering(std::string sysfsTtyRoot) : sysfsTtyRoot_(std::move(sysfsTtyRoot)) {}
+PortNumbering::PortNumbering(std::string sysfsTtyRoot, std::string deviceDirectory)
+    : sysfsTtyRoot_(std::move(sysfsTtyRoot)), deviceDirectory_(std::move(deviceDirectory)) {}
 
 PortNumbering& PortNumbering::system() {
   static PortNumbering numbering(kSysfsTtyClass);
@@ -120,8 +121,10 @@ PortTable PortNumbering::table(const std::vector<std::string>& environment) {
   }
 
   for (const UsbSerialAdapter& adapter : adapters) {
-    std::string device = "/dev/" + adapter.name;
-    if (mappedDevices.contains(device)) continue;
+    std::string device = deviceDirectory_ + "/" + adapter.name;
+    std::error_code ec;
+    const std::string resolved = std::filesystem::weakly_canonical(device, ec).string();
+    if (mappedDevices.contains(device) || (!ec && mappedDevices.contains(resolved))) continue;
     auto known = numbers_.find(adapter.identity);
     // An environment entry that took the number since wins it.
     if (known == numbers_.end() || byNumber.contains(known->second)) {

@@ -8,8 +8,8 @@
 //  2. USB serial adapters listed in the sysfs tty class directory, ttyUSB*
 //     first and then ttyACM*, each in numeric order, each mapped to
 //     /dev/<name> and known by a stable identity (usb_serial_adapters.h).
-//     An adapter whose /dev path an environment entry already names is
-//     skipped.
+//     An adapter whose /dev path an environment entry already names, also
+//     through a link such as /dev/serial/by-id/..., is skipped.
 //
 // A number belongs to an adapter for the whole run of the program: the
 // numbering remembers every identity it has met. A new identity takes the
@@ -79,7 +79,8 @@ class PortTable {
 // The numbers given in one run of the program.
 class PortNumbering {
  public:
-  explicit PortNumbering(std::string sysfsTtyRoot);
+  // Adapters are mapped to <deviceDirectory>/<tty name>.
+  explicit PortNumbering(std::string sysfsTtyRoot, std::string deviceDirectory = "/dev");
   PortNumbering(const PortNumbering&) = delete;
   PortNumbering& operator=(const PortNumbering&) = delete;
 
@@ -93,6 +94,7 @@ class PortNumbering {
   int lowestNeverGiven() const;
 
   const std::string sysfsTtyRoot_;
+  const std::string deviceDirectory_;
   std::mutex mutex_;  // guards the members below
   std::map<std::string, int> numbers_;  // identity -> number
   std::set<int> given_;

@@ -194,6 +194,21 @@ TEST(PortNumbering, NewAdapterTakesTheLowestNumberNeverGivenAndEnvironmentEntrie
   EXPECT_TRUE(table.absent().empty());
 }
 
+TEST(PortNumbering, AdapterNamedByEnvironmentThroughALinkIsNotListedTwice) {
+  FakeSysfs sysfs;
+  sysfs.plug("ttyUSB0", {.serial = "AAAA", .socket = "1-1"});
+  sysfs.plug("ttyUSB1", {.serial = "BBBB", .socket = "1-2"});
+  const fs::path dev = fs::path(sysfs.root()) / "../../dev";
+  fs::create_directories(dev / "serial" / "by-id");
+  std::ofstream(dev / "ttyUSB0").put('\n');
+  fs::create_symlink("../../ttyUSB0", dev / "serial" / "by-id" / "usb-AAAA-if00-port0");
+  const std::string link = (dev / "serial" / "by-id" / "usb-AAAA-if00-port0").string();
+
+  PortNumbering numbering(sysfs.root(), dev.string());
+  const PortTable table = numbering.table({"LOTRIX_COM5=" + link});
+  EXPECT_EQ(numbersByDevice(table), (std::map<std::string, int>{{link, 5}, {dev.string() + "/ttyUSB1", 1}}));
+}
+
 TEST(PortNumbering, OpenOfAnAbsentAdaptersNumberFailsWithTheReason) {
   FakeSysfs sysfs;
   PortNumbering numbering(sysfs.root());
