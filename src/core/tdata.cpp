@@ -135,7 +135,18 @@ double stringToReal(std::string_view text) {
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   (void)end;
   if (error == std::errc::result_out_of_range) {
-    value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    // Too large or too small for a double: which one is told by the place of
+    // the first significant digit, the exponent included ("1" followed by 400
+    // zeros overflows as surely as "1e400").
+    const std::size_t point = std::min(number.find('.'), number.find('e'));
+    const std::size_t first = number.find_first_not_of("0.");
+    std::int64_t order = exponent;
+    if (first < point) {
+      order += static_cast<std::int64_t>(point - first);
+    } else {
+      order -= static_cast<std::int64_t>(first - point - 1);
+    }
+    value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }

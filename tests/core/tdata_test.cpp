@@ -55,6 +55,31 @@ TEST(StringToReal, SkipsEverythingButDigitsPointSignAndExponent) {
   }
 }
 
+// Digit runs too long for a double overflow to an infinity like an exponent
+// does, and the infinity saturates on the way to an integer.
+TEST(StringToReal, ALongDigitRunOverflowsToAnInfinityNotToZero) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const std::string ones(400, '1');
+  const std::string zeros(400, '0');
+  const std::pair<std::string, double> cases[] = {
+      {ones, inf},
+      {"-" + ones, -inf},
+      {"1" + zeros + ".5", inf},
+      {ones + "e-100", 1.1111111111111111e299},  // a long run that the exponent brings back
+      {ones + "e-400", 0.11111111111111111},
+      {"0." + zeros + "1", 0.0},
+      {"-0." + zeros + "1", -0.0},
+      {"000" + zeros + "7", 7.0},
+      {"0." + zeros + "1e500", 1e99},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_DOUBLE_EQ(stringToReal(text), expected) << text.substr(0, 20) << "... (" << text.size() << ")";
+  }
+  EXPECT_EQ(TData(ones).toReal(), inf);
+  EXPECT_EQ(TData(TData(ones).toReal()).toInt(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(TData(TData("-" + ones).toReal()).toInt(), std::numeric_limits<std::int32_t>::min());
+}
+
 TEST(RealToString, FifteenDigitsPointAndNoExponent) {
   const std::pair<double, const char*> cases[] = {
       {0.0, "0"},
