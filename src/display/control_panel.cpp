@@ -1,5 +1,7 @@
 #include "display/control_panel.h"
 
+#include <QComboBox>
+#include <QPushButton>
 #include <utility>
 
 #include <string>
@@ -27,13 +29,19 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
                                   .fontColor = rgbColor(255, 0, 0),
                                   .enabled = false,
                                   .data = TData(std::string(kStopCommand)),
-                                  .hint = "Выключение процесса пайки"_cp}),
+                                  .hint = "Выключение процесса пайки"_cp,
+                                  .windowKey = Qt::Key_Escape}),
       firmwarePanel(frame.client()),
       profilePanel(frame.client()),
       modePanel(frame.client()),
       connectionPanel(frame.client(), std::move(devices), platform::systemDeviceListing(), connection),
       temperaturePanel(frame.client()),
       powerPanel(frame.client()) {
+  // Tab order: port field, connect button, STOP.
+  QWidget::setTabOrder(connectionPanel.inner().portField().widget(),
+                       connectionPanel.inner().connectButton().widget());
+  QWidget::setTabOrder(connectionPanel.inner().connectButton().widget(), stopButton.widget());
+
   connect(edit.in(kRecordIn), decoder.doRecord);
   connect(edit.in(kDiscoveryIn), connectionPanel.in(ConnectionPanel::kDiscoveryIn));
   connect(edit.in(kPortFailedIn), connectionPanel.in(ConnectionPanel::kPortFailedIn));
@@ -50,14 +58,21 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(decoder.found(Field::UpperHeaterPower), powerPanel.in(PowerPanel::kTopIn));
   connect(decoder.found(Field::LowerHeaterPower), powerPanel.in(PowerPanel::kBottomIn));
   connect(decoder.found(Field::Firmware), firmwarePanel.in(FirmwarePanel::kFirmwareIn));
-  connect(decoder.found(Field::ProcessOff), processOffHub.doEvent);
-  connect(decoder.found(Field::ProcessOn), processOnHub.doEvent);
+  connect(decoder.found(Field::ProcessOff), processGate.doOff);
+  connect(decoder.found(Field::ProcessOn), processGate.doOn);
+  connect(processGate.onOff, processOffHub.doEvent);
+  connect(processGate.onOn, processOnHub.doEvent);
+  connect(processGate.onShut, processOffHub.doEvent);
 
   connect(temperaturePanel.out(TemperaturePanel::kTopOut), edit.out(kThermocoupleOut));
   connect(temperaturePanel.out(TemperaturePanel::kBottomOut),
           edit.out(kLowerHeaterTemperatureOut));
-  connect(connectionPanel.out(ConnectionPanel::kConnectOut), edit.out(kConnectOut));
-  connect(connectionPanel.out(ConnectionPanel::kDisconnectOut), edit.out(kDisconnectOut));
+  connect(connectionPanel.out(ConnectionPanel::kConnectOut), connectedHub.doEvent);
+  connect(connectedHub.out(0), processGate.doOpen);
+  connect(connectedHub.out(1), edit.out(kConnectOut));
+  connect(connectionPanel.out(ConnectionPanel::kDisconnectOut), disconnectedHub.doEvent);
+  connect(disconnectedHub.out(0), processGate.doShut);
+  connect(disconnectedHub.out(1), edit.out(kDisconnectOut));
   connect(stopButton.onClick, edit.out(kStopOut));
   connect(powerPanel.out(PowerPanel::kTopOut), edit.out(kUpperHeaterPowerOut));
   connect(powerPanel.out(PowerPanel::kBottomOut), edit.out(kLowerHeaterPowerOut));

@@ -36,15 +36,21 @@
 //                                        be told to the user (connection
 //                                        panel; GUI thread)
 //
-// The STOP button starts disabled and the lamp dark; an "O=" field lights the
-// lamp and enables the button, a "hG=" field disables the button and darkens
-// the lamp.
+// The STOP button starts disabled and the lamp dark; an "O=" field of the
+// live connection lights the lamp and enables the button, a "hG=" field
+// disables the button and darkens the lamp, and so does entering
+// Disconnected, for any reason. Both fields take effect on the GUI thread.
+//
+// Keyboard: Tab and Shift+Tab go port field -> connect button -> STOP
+// (disabled controls are skipped); Space or Enter press the focused button;
+// Escape anywhere in the window presses STOP when it is enabled.
 
 #include <cstddef>
 
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
+#include "display/connection_gate.h"
 #include "display/firmware_panel.h"
 #include "link/connection_panel.h"
 #include "display/mode_panel.h"
@@ -96,7 +102,16 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   THIMultiElement<PowerPanel> powerPanel;
 
   TelemetryDecoder decoder;
-  // "hG=" found: STOP disabled, then the lamp dark.
+  // STOP and the lamp follow the connection: the "O=" field counts only
+  // while the connection it came from is live; entering Disconnected
+  // disables STOP and darkens the lamp.
+  ConnectionGate processGate;
+  // Connect: open the gate, then the connect output.
+  THIHub connectedHub{2};
+  // Disconnect: shut the gate (STOP disabled, lamp dark), then the
+  // disconnect output.
+  THIHub disconnectedHub{2};
+  // "hG=" found, or the connection ended: STOP disabled, then the lamp dark.
   THIHub processOffHub{2};
   THIDoData disableStop{TData(std::int32_t{0})};
   // "O=" found: the lamp lit, then STOP enabled.

@@ -1,6 +1,8 @@
 #include "button.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "colors.h"
 #include "control_look.h"
@@ -9,6 +11,33 @@
 #include "text.h"
 
 namespace lotrix {
+
+namespace {
+
+// Enter or Return on the focused button press it, as Windows does for the
+// button that has the focus. Qt leaves them to a default button, and this
+// button is never one.
+class EnterPresses final : public QObject {
+ public:
+  explicit EnterPresses(QPushButton* button) : QObject(button), button_(button) {
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (!key->isAutoRepeat()) button_->click();
+    return true;
+  }
+
+ private:
+  QPushButton* const button_;
+};
+
+}  // namespace
 
 THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
     : button_(new QPushButton(parent)), data_(settings.data) {
@@ -25,6 +54,15 @@ THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
   placeControl(button_, settings.bounds);
   if (!settings.hint.empty()) THIHintManager::setHint(button_, settings.hint);
   QObject::connect(button_.data(), &QPushButton::clicked, button_.data(), [this] { clicked(); });
+  new EnterPresses(button_);
+  if (settings.windowKey != 0) {
+    auto* shortcut = new QShortcut(QKeySequence(settings.windowKey), button_, nullptr, nullptr, Qt::WindowShortcut);
+    shortcut->setAutoRepeat(false);
+    QPushButton* button = button_.data();
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+  }
   button_->show();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // THIButton: a plain push button. It is never the window's default button:
-// Enter does not press it; a click or, with the focus, the space bar does.
+// Enter pressed elsewhere does not press it; a click or, with the focus, the
+// space bar or Enter do. With a window key, that key pressed anywhere in the
+// button's window presses the enabled button (once per press: holding the
+// key does not repeat it).
 //
 //   doCaption  the value's text becomes the caption.
 //   doEnabled  the integer 0 disables the button, every other value enables
@@ -39,6 +42,7 @@ struct ButtonSettings {
   bool enabled = true;
   TData data = {};             // what onClick fires with; nothing by default
   std::string_view hint = {};  // Windows-1251 tooltip text; empty for none
+  int windowKey = 0;           // a Qt::Key that presses it anywhere in its window; 0 for none
 };
 
 class THIButton : NonCopyable {

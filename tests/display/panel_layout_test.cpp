@@ -90,6 +90,7 @@ TEST_F(Layout, TheLampShowsAsABorderAroundTheButtonThatStandsOverIt) {
   for (const QPoint& at : margins) EXPECT_EQ(image.pixelColor(at), dark) << at.x() << "," << at.y();
   EXPECT_NE(image.pixelColor(buttonFace), dark);
 
+  connectPort();
   record("O=1SEND");
   ASSERT_TRUE(testing::processEventsUntil([&] { return panel().stopButton.widget()->isEnabled(); }));
   image = imageOf(panel().widget());

@@ -1,7 +1,8 @@
 #pragma once
 // Fixture of the control panel widget tests: a control panel built on a
-// shown-able window, its seven outputs logged, and the texts of its readouts.
+// shown-able window, its first seven outputs logged, and the texts of its readouts.
 
+#include <QPushButton>
 #include <QLabel>
 #include <memory>
 #include <string>
@@ -48,6 +49,12 @@ class ControlPanelTest : public WidgetTest {
 
   ControlPanel& panel() { return wrapper->inner(); }
   void record(const std::string& text) { call(wrapper->in(ControlPanel::kRecordIn), TData(text)); }
+  // A press of the connect button: records count for STOP and the lamp only
+  // while Connected. The log starts afresh after it.
+  void connectPort() {
+    panel().connectionPanel.inner().connectButton().widget()->click();
+    log.entries.clear();
+  }
 
   THILabel& thermocouple() { return panel().temperaturePanel.inner().top.value; }
   THILabel& lowerHeaterTemperature() { return panel().temperaturePanel.inner().bottom.value; }

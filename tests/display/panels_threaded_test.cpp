@@ -24,6 +24,7 @@ TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
   std::vector<std::vector<std::string>> seen;
   bool allOnGuiThread = true;
   QWidget* frame = panel().widget();
+  connectPort();
   std::thread worker([&] {
     for (int i = 0; i < kRecords; ++i) {
       const std::string n = std::to_string(i);

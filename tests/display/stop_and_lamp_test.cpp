@@ -25,6 +25,7 @@ class StopAndLamp : public ControlPanelTest {
   void SetUp() override {
     ControlPanelTest::SetUp();
     showHost();
+    connectPort();
   }
   QPushButton* button() { return panel().stopButton.widget(); }
   bool lit() { return panel().processLamp.isOn(); }

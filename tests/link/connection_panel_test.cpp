@@ -150,12 +150,15 @@ TEST_F(ConnectionPanelPresses, AnEmptyFieldConnectsAllTheSame) {
   EXPECT_EQ(TData(firings[0].portNumber).toInt(), 0);
 }
 
-TEST_F(ConnectionPanelPresses, EnterDoesNotPressTheButton) {
+TEST_F(ConnectionPanelPresses, EnterPressesTheButtonOnlyWhenItHasTheFocus) {
+  field()->setFocus();
+  QTest::keyClick(field(), Qt::Key_Return);  // not the window's default button
+  EXPECT_TRUE(firings.empty());
   button()->setFocus();
   QTest::keyClick(button(), Qt::Key_Return);
-  EXPECT_TRUE(firings.empty());
-  QTest::keyClick(button(), Qt::Key_Space);
   EXPECT_EQ(count(0), 1);
+  QTest::keyClick(button(), Qt::Key_Space);
+  EXPECT_EQ(count(1), 1);
 }
 
 using ConnectionPanelFailure = ConnectionPanelTest;

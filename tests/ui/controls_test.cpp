@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -79,7 +80,7 @@ TEST_F(Button, AClickFiresTheDataValueOnlyWhileEnabled) {
   }
 }
 
-TEST_F(Button, EnterDoesNotPressItTheSpaceBarDoes) {
+TEST_F(Button, WithTheFocusEnterAndTheSpaceBarPressItOncePerPress) {
   ButtonSettings settings = stopButton();
   settings.enabled = true;
   THIButton stop(host.get(), settings);
@@ -89,10 +90,42 @@ TEST_F(Button, EnterDoesNotPressItTheSpaceBarDoes) {
   stop.widget()->setFocus();
 
   QTest::keyClick(stop.widget(), Qt::Key_Return);
-  QTest::keyClick(stop.widget(), Qt::Key_Enter);
-  EXPECT_TRUE(clicks.values.empty());
+  QTest::keyClick(stop.widget(), Qt::Key_Enter, Qt::KeypadModifier);
   QTest::keyClick(stop.widget(), Qt::Key_Space);
+  EXPECT_EQ(clicks.values.size(), 3u);
+  // Held down: the repeats press nothing more.
+  QTest::keyPress(stop.widget(), Qt::Key_Return);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+  QCoreApplication::sendEvent(stop.widget(), &repeat);
+  QTest::keyRelease(stop.widget(), Qt::Key_Return);
+  EXPECT_EQ(clicks.values.size(), 4u);
+  // Ctrl+Enter is not a press.
+  QTest::keyClick(stop.widget(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(clicks.values.size(), 4u);
+
+  stop.widget()->setEnabled(false);
+  QTest::keyClick(stop.widget(), Qt::Key_Return);
+  EXPECT_EQ(clicks.values.size(), 4u);
+}
+
+TEST_F(Button, AWindowKeyPressesTheEnabledButtonFromAnywhereInTheWindow) {
+  ButtonSettings settings = stopButton();
+  settings.windowKey = Qt::Key_Escape;
+  THIButton stop(host.get(), settings);
+  THIButton other(host.get(), {.left = 0, .top = 0, .width = 75, .height = 25});
+  Sink clicks;
+  connect(stop.onClick, clicks.doTake);
+  showHost();
+  host->activateWindow();
+  other.widget()->setFocus();
+
+  QTest::keyClick(other.widget(), Qt::Key_Escape);
+  EXPECT_TRUE(clicks.values.empty()) << "disabled";
+  stop.widget()->setEnabled(true);
+  QTest::keyClick(other.widget(), Qt::Key_Escape);
   EXPECT_EQ(clicks.values.size(), 1u);
+  QTest::keyClick(host.get(), Qt::Key_Escape);
+  EXPECT_EQ(clicks.values.size(), 2u);
 }
 
 TEST_F(Button, WithoutADataValueAClickFiresNothingAndTheCaptionFollowsItsInput) {
