@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <thread>
 
 #include "core/cp1251.h"
 #include "panels_fixture.h"
@@ -94,6 +95,40 @@ TEST_F(StopAndLamp, ASecondRecordWithOEqualsDoesNotRepaintTheLamp) {
   EXPECT_EQ(lampPaints.count, 0);
   EXPECT_TRUE(lit());
   EXPECT_TRUE(button()->isEnabled());
+}
+
+// STOP and the lamp follow the connection: the disconnect turns them off at
+// once, and an "O=" decoded on another thread before a disconnect, whose
+// hand-over runs after it, enables nothing -- also when the user has
+// connected again meanwhile.
+TEST_F(StopAndLamp, FollowTheConnectionAndIgnoreAnOEqualsOfAnEarlierOne) {
+  QPushButton* connectButton = panel().connectionPanel.inner().connectButton().widget();
+  record("O=1SEND");
+  ASSERT_TRUE(button()->isEnabled());
+  connectButton->click();  // disconnect
+  EXPECT_FALSE(button()->isEnabled()) << "at once";
+  EXPECT_FALSE(lit());
+  record("O=1SEND");
+  EXPECT_FALSE(button()->isEnabled()) << "no live connection";
+
+  for (const bool reconnect : {false, true}) {
+    SCOPED_TRACE(reconnect);
+    connectButton->click();  // connect
+    std::thread decoder([&] { record("O=1SEND"); });
+    decoder.join();
+    connectButton->click();  // disconnect before the hand-over has run
+    if (reconnect) connectButton->click();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(button()->isEnabled());
+    EXPECT_FALSE(lit());
+    if (reconnect) connectButton->click();
+  }
+
+  // A record of the live connection, decoded on another thread, counts.
+  connectButton->click();
+  std::thread decoder([&] { record("O=1SEND"); });
+  decoder.join();
+  EXPECT_TRUE(processEventsUntil([&] { return button()->isEnabled() && lit(); }));
 }
 
 }  // namespace

@@ -108,11 +108,40 @@ TEST_F(Button, WithTheFocusEnterAndTheSpaceBarPressItOncePerPress) {
   EXPECT_EQ(clicks.values.size(), 4u);
 }
 
+// The dotted focus rectangle inside the frame: a focused button looks
+// different from the same button without the focus, whether the focus came
+// by Tab or by a click.
+TEST_F(Button, TheFocusRectangleShowsOnEveryFocusedButton) {
+  ButtonSettings red = stopButton();
+  red.enabled = true;
+  red.bounds.top = 100;
+  THIButton plain(host.get(), {.bounds = {.left = 10, .top = 10, .width = 115, .height = 23},
+                               .caption = "Подключить"_cp,
+                               .font = {.face = "MS Sans Serif"_cp, .points = 8}});
+  THIButton stop(host.get(), red);
+  showHost();
+  host->activateWindow();
+  for (QPushButton* button : {plain.widget(), stop.widget()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    button->clearFocus();
+    QCoreApplication::processEvents();
+    const QImage unfocused = testing::imageOf(button);
+    button->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_NE(testing::imageOf(button), unfocused) << "by a click";
+    button->clearFocus();
+    button->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_NE(testing::imageOf(button), unfocused) << "by Tab";
+  }
+}
+
 TEST_F(Button, AWindowKeyPressesTheEnabledButtonFromAnywhereInTheWindow) {
   ButtonSettings settings = stopButton();
   settings.windowKey = Qt::Key_Escape;
   THIButton stop(host.get(), settings);
-  THIButton other(host.get(), {.left = 0, .top = 0, .width = 75, .height = 25});
+  THIButton other(host.get(), {.bounds = {.left = 0, .top = 0, .width = 75, .height = 25}});
   Sink clicks;
   connect(stop.onClick, clicks.doTake);
   showHost();
