@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -311,6 +312,54 @@ TEST_F(ComTest, HangUpGivesEmptyChunksAndIsReportedOncePerConnection) {
   pty1.closeMaster();
   read(100);
   reports = failures.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].connection, 2);
+}
+
+// Runs an action when its input fires, the way a handler downstream would.
+class OnEvent : NonCopyable {
+ public:
+  explicit OnEvent(std::function<void(TData&)> action) : action_(std::move(action)) {}
+  Input doRun = input<&OnEvent::run>(this);
+
+ private:
+  void run(TData& data) { action_(data); }
+  std::function<void(TData&)> action_;
+};
+
+// The hang-up's own empty chunk may end that connection and start another
+// before the read reports the hang-up (a disconnect and connect from within
+// its chain): the hang-up belongs to the closed connection, and the new one
+// gets no report of it.
+TEST_F(ComTest, AHangUpOfAConnectionClosedWithinItsOwnChunkIsNotReported) {
+  THICOM port{table()};  // its read event goes to the handler below
+  bool reopened = false;
+  OnEvent reopen([&](TData& chunk) {
+    if (reopened || !chunk.toStr().empty()) return;
+    reopened = true;
+    call(port.doClose);
+    field.set("1");
+    call(port.doAllowOpen);
+    call(port.doOpen);
+  });
+  connect(port.onRead, reopen.doRun);
+  connect(port.onFailure, failures.doRecord);
+  connect(port.onOpen, opens.doRecord);
+  connect(port.dataPort, field.getText);
+  call(port.doAllowOpen);
+  call(port.doOpen);
+  ASSERT_TRUE(port.isOpen());
+
+  pty3.closeMaster();
+  call(port.doRead, TData(100));
+  EXPECT_TRUE(reopened);
+  EXPECT_TRUE(port.isOpen());  // the new connection, on COM1
+  EXPECT_TRUE(failures.take().empty());
+  EXPECT_EQ(opens.take(), (std::vector<std::string>{"1", "2"}));
+
+  pty1.closeMaster();  // its own hang-up is reported, with its number
+  call(port.doRead, TData(100));
+  const auto reports = failures.take();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].connection, 2);
 }
