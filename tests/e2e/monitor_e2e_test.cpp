@@ -196,6 +196,34 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
   }
 }
 
+// With --reconnect the monitor connects again by itself when the station
+// comes back behind its link after an unplug: STOP then reaches the new
+// simulator without a click on "Подключить".
+TEST_F(MonitorWithSimulator, ReconnectsByItselfWhenTheStationIsBack) {
+  const auto stopReachesTheStation = [&] {
+    return eventually(
+        [&] {
+          click(kStopX, kStopY);
+          return simulatorSaid().find("stop command received") != std::string::npos;
+        },
+        20s);
+  };
+  startSimulator();
+  startMonitor({"--reconnect"});
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(stopReachesTheStation()) << "simulator: " << simulatorSaid();
+
+  simulator_.reset();  // unplugged: the line hangs up and the link goes
+  ASSERT_TRUE(eventually([&] { return monitorSaid().find("hung up") != std::string::npos; }, 10s))
+      << monitorSaid();
+  startSimulator();  // back, a new pseudo-terminal behind the same link
+  EXPECT_TRUE(stopReachesTheStation()) << "simulator: " << simulatorSaid() << "\nmonitor: " << monitorSaid();
+
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
 // Closing never waits for the display: with the X server stopped a SIGTERM
 // still ends the monitor with 0 within 3 s, its port closed without the GUI
 // thread; a second signal ends it at once.
