@@ -1,13 +1,16 @@
 // The controller's end of a pseudo-terminal for the CPU measurements: prints
 // the slave's path as the first line on stdout, then writes controller
 // records to the master at a fixed byte rate, every byte when its time has
-// come (checked each millisecond), until SIGINT or SIGTERM.
+// come, until SIGINT or SIGTERM.
 //
-//   line_feeder [BYTES_PER_SECOND [RECORDS_PER_SECOND]]
+//   line_feeder [BYTES_PER_SECOND [RECORDS_PER_SECOND [PACKET_MS]]]
 //
 // BYTES_PER_SECOND (default 960, the line rate of 9600 baud 8N1) paces the
 // bytes, 0 keeps the line silent; RECORDS_PER_SECOND, when given, starts a record only at its slot
-// (k / RECORDS_PER_SECOND s), so the line is quiet between records. Like a
+// (k / RECORDS_PER_SECOND s), so the line is quiet between records.
+// PACKET_MS (default 1) is how often the bytes that are due go out: 1 is
+// about a byte at a time, as a UART delivers them at 9600 baud; 16 is the
+// packets of a USB serial adapter with a 16 ms latency timer. Like a
 // wire nobody listens to, what the line cannot take is dropped, and a backlog
 // left by a reader that is not reading yet is discarded.
 
@@ -35,8 +38,9 @@ void requestStop(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   const double bytesPerSecond = argc > 1 ? std::atof(argv[1]) : 960.0;
   const double recordsPerSecond = argc > 2 ? std::atof(argv[2]) : 0.0;
-  if (bytesPerSecond < 0.0 || recordsPerSecond < 0.0) {
-    std::fprintf(stderr, "usage: line_feeder [BYTES_PER_SECOND [RECORDS_PER_SECOND]]\n");
+  const int packetMs = argc > 3 ? std::atoi(argv[3]) : 1;
+  if (bytesPerSecond < 0.0 || recordsPerSecond < 0.0 || packetMs < 1) {
+    std::fprintf(stderr, "usage: line_feeder [BYTES_PER_SECOND [RECORDS_PER_SECOND [PACKET_MS]]]\n");
     return 2;
   }
 
@@ -65,10 +69,8 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  const auto at = [&](double seconds) {
-    return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  };
   double lineFreeAt = 0.0;  // seconds since start at which the next byte may go
+  bool sendNow = packetMs == 1;  // a packet goes out at its time only
   while (bytesPerSecond == 0.0 && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   for (int k = 0; !stopRequested; ++k) {
     const std::string record = lotrix::bench::controllerRecord(k);
@@ -81,11 +83,14 @@ int main(int argc, char** argv) {
       const double due = (elapsed - first) * bytesPerSecond + 1.0;
       std::size_t n = due > sent ? static_cast<std::size_t>(due) - sent : 0;
       if (n > record.size() - sent) n = record.size() - sent;
-      if (n == 0) {
-        std::this_thread::sleep_until(std::min(now + std::chrono::milliseconds(1),
-                                               at(first + sent / bytesPerSecond)));
+      if (n == 0 || !sendNow) {
+        // To the next packet's time.
+        const auto packet = std::chrono::milliseconds(packetMs);
+        std::this_thread::sleep_until(start + ((now - start) / packet + 1) * packet);
+        sendNow = true;
         continue;
       }
+      sendNow = packetMs == 1;
       int unread = 0;
       if (::ioctl(keeper, FIONREAD, &unread) == 0 && unread > 256) ::tcflush(keeper, TCIFLUSH);
       [[maybe_unused]] const ssize_t put = ::write(master, record.data() + sent, n);
