@@ -19,12 +19,12 @@
 
 #include <cstddef>
 #include <memory>
-#include <source_location>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "build_site.h"
 #include "delivery.h"
 #include "points.h"
 
@@ -36,16 +36,16 @@ class THIEditMulti : NonCopyable {
       : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {}
 
   // Fired when the wrapper's input n is called.
-  Event& in(std::size_t n, std::source_location where = std::source_location::current()) {
+  Event& in(std::size_t n, BuildSite where = BuildSite::current()) {
     return numberedPoint(inputs_, n, kOwner, "input", where);
   }
   // Fires the wrapper's output n.
-  Input out(std::size_t n, std::source_location where = std::source_location::current()) {
+  Input out(std::size_t n, BuildSite where = BuildSite::current()) {
     if (n >= outputCount_) throwNoSuchPoint(kOwner, "output", n, outputCount_, where);
     return input<&THIEditMulti::output>(this, static_cast<std::uint16_t>(n));
   }
   // Answers the wrapper's data point n.
-  DataPoint& data(std::size_t n, std::source_location where = std::source_location::current()) {
+  DataPoint& data(std::size_t n, BuildSite where = BuildSite::current()) {
     return numberedPoint(dataPoints_, n, kOwner, "data point", where);
   }
 
@@ -114,14 +114,14 @@ constexpr std::string_view typeName() {
 
 class WrapperPoints : NonCopyable {
  public:
-  Input in(std::size_t n, std::source_location where = std::source_location::current()) {
+  Input in(std::size_t n, BuildSite where = BuildSite::current()) {
     if (n >= inputCount_) throwNoSuchPoint(name_, "input", n, inputCount_, where);
     return input<&WrapperPoints::inputCalled>(this, static_cast<std::uint16_t>(n));
   }
-  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+  Event& out(std::size_t n, BuildSite where = BuildSite::current()) {
     return numberedPoint(outputs_, n, name_, "output", where);
   }
-  DataSource data(std::size_t n, std::source_location where = std::source_location::current()) {
+  DataSource data(std::size_t n, BuildSite where = BuildSite::current()) {
     if (n >= dataCount_) throwNoSuchPoint(name_, "data point", n, dataCount_, where);
     return source<&WrapperPoints::dataRead>(this, static_cast<std::uint16_t>(n));
   }

@@ -16,7 +16,7 @@ void dispatch(Link link, TData& data) {
   }
 }
 
-std::string buildSite(const std::source_location& where) {
+std::string buildSite(const BuildSite& where) {
   std::string_view file = where.file_name();
   if (const auto slash = file.find_last_of('/'); slash != std::string_view::npos) {
     file.remove_prefix(slash + 1);
@@ -25,7 +25,7 @@ std::string buildSite(const std::source_location& where) {
 }
 
 void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t n,
-                      std::size_t count, const std::source_location& where) {
+                      std::size_t count, const BuildSite& where) {
   throw std::out_of_range(std::string(owner) + " has no " + std::string(kind) + " " +
                           std::to_string(n) + " (it has " + std::to_string(count) +
                           "), asked for at " + buildSite(where));
@@ -33,15 +33,15 @@ void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t
 
 namespace {
 
-[[noreturn]] void throwLinkedTwice(std::string_view point, const std::source_location& first,
-                                   const std::source_location& second) {
+[[noreturn]] void throwLinkedTwice(std::string_view point, const BuildSite& first,
+                                   const BuildSite& second) {
   throw std::logic_error(std::string(point) + " is already linked: first at " +
                          buildSite(first) + ", again at " + buildSite(second));
 }
 
 }  // namespace
 
-void connect(Event& from, const Input& to, std::source_location where) {
+void connect(Event& from, const Input& to, BuildSite where) {
   if (!to.link) {
     throw std::logic_error("link to an input that does not exist, at " + buildSite(where));
   }
@@ -50,7 +50,7 @@ void connect(Event& from, const Input& to, std::source_location where) {
   from.linkedAt_ = where;
 }
 
-void connect(DataPoint& from, const DataSource& to, std::source_location where) {
+void connect(DataPoint& from, const DataSource& to, BuildSite where) {
   if (!to.getter) {
     throw std::logic_error("data link to a point that does not exist, at " + buildSite(where));
   }

@@ -17,12 +17,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "build_site.h"
 #include "tdata.h"
 
 namespace lotrix {
@@ -82,18 +82,18 @@ inline void call(const Input& to) {
 // Where a link or a point was asked for while the network is built, for the
 // messages of build errors: "control_panel.cpp:57 in <the function>", which
 // names the container whose constructor makes the link.
-std::string buildSite(const std::source_location& where);
+std::string buildSite(const BuildSite& where);
 
 // Throws std::out_of_range: "<owner> has no <kind> <n> (it has <count>), asked
 // for at <site>".
 [[noreturn]] void throwNoSuchPoint(std::string_view owner, std::string_view kind, std::size_t n,
-                                   std::size_t count, const std::source_location& where);
+                                   std::size_t count, const BuildSite& where);
 
 // Point n of a numbered set of an element; a number past the last one
 // throws as throwNoSuchPoint() does.
 template <class Point>
 Point& numberedPoint(std::vector<Point>& points, std::size_t n, std::string_view owner,
-                     std::string_view kind, const std::source_location& where) {
+                     std::string_view kind, const BuildSite& where) {
   if (n >= points.size()) throwNoSuchPoint(owner, kind, n, points.size(), where);
   return points[n];
 }
@@ -113,15 +113,15 @@ class Event {
   void forward(TData& data) const noexcept { data.markForward(link_); }
 
  private:
-  friend void connect(Event& from, const Input& to, std::source_location where);
+  friend void connect(Event& from, const Input& to, BuildSite where);
   Link link_;
-  std::source_location linkedAt_;  // for the message of a second link
+  BuildSite linkedAt_;  // for the message of a second link
 };
 
 // Links an event to an input. An event carries one link; a second one is a
 // construction error and throws std::logic_error naming both links' places.
 void connect(Event& from, const Input& to,
-             std::source_location where = std::source_location::current());
+             BuildSite where = BuildSite::current());
 
 // The answering side of a data point.
 using Getter = void (*)(void* target, TData& out, std::uint16_t index);
@@ -147,21 +147,21 @@ class DataPoint {
   bool connected() const noexcept { return source_.getter != nullptr; }
 
  private:
-  friend void connect(DataPoint& from, const DataSource& to, std::source_location where);
+  friend void connect(DataPoint& from, const DataSource& to, BuildSite where);
   DataSource source_;
-  std::source_location linkedAt_;  // for the message of a second link
+  BuildSite linkedAt_;  // for the message of a second link
 };
 
 // Links a data point to a source; a second link throws std::logic_error
 // naming both links' places.
 void connect(DataPoint& from, const DataSource& to,
-             std::source_location where = std::source_location::current());
+             BuildSite where = BuildSite::current());
 
 // The numbered output events of an element (a hub, a splitter). Output n
 // past the last one throws std::out_of_range naming the place that asked.
 class NumberedOutputs : NonCopyable {
  public:
-  Event& out(std::size_t n, std::source_location where = std::source_location::current()) {
+  Event& out(std::size_t n, BuildSite where = BuildSite::current()) {
     return numberedPoint(outputs_, n, owner_, "output", where);
   }
 

@@ -12,7 +12,7 @@ namespace lotrix {
 THIFormatStr::THIFormatStr(std::size_t arguments, std::string mask)
     : mask_(std::move(mask)), args_(arguments) {}
 
-DataPoint& THIFormatStr::dataArg(std::size_t n, std::source_location where) {
+DataPoint& THIFormatStr::dataArg(std::size_t n, BuildSite where) {
   if (n == 0 || n > args_.size()) {
     throw std::out_of_range("THIFormatStr has no argument " + std::to_string(n) + " (it has 1 to " +
                             std::to_string(args_.size()) + "), asked for at " + buildSite(where));

@@ -21,10 +21,10 @@
 //   THIFormatStr joiner(2, "%1%2");
 
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "core/build_site.h"
 #include "core/points.h"
 
 namespace lotrix {
@@ -35,7 +35,7 @@ class THIFormatStr : NonCopyable {
 
   Input doFormat = input<&THIFormatStr::format>(this);
   Event onResult;
-  DataPoint& dataArg(std::size_t n, std::source_location where = std::source_location::current());
+  DataPoint& dataArg(std::size_t n, BuildSite where = BuildSite::current());
   DataSource getResult = source<&THIFormatStr::result>(this);
 
  private:
