@@ -14,8 +14,8 @@
 //                 value too, though their consumers do not read it.
 //
 //   TelemetryDecoder decoder;
-//   connect(edit.in(0), decoder.doRecord);
-//   connect(decoder.found(Field::Thermocouple), edit.out(0));
+//   connect(edit.in(kRecordIn), decoder.doRecord);
+//   connect(decoder.found(Field::Thermocouple), edit.out(kThermocoupleOut));
 
 #include <array>
 #include <cstddef>

@@ -17,7 +17,7 @@
 // and closing it, SIGINT or SIGTERM end the program as without the box.
 //
 //   FailureBox failureBox{mainForm.widget()};
-//   connect(controlPanel.out(7), failureBox.doReport);
+//   connect(controlPanel.out(ControlPanel::kFailureOut), failureBox.doReport);
 //   connect(serialPort.onOpen, failureBox.doDismiss);
 
 #include <QPointer>
