@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -28,6 +29,24 @@ bool RunFiles::ensureFolder(const std::filesystem::path& folder, std::string& er
   error = "cannot create the folder " + folder.string() + ": " +
           (ec ? ec.message() : std::string("it is not a folder"));
   return false;
+}
+
+bool RunFiles::checkFolder(const std::filesystem::path& folder, std::string& error) {
+  if (!ensureFolder(folder, error)) return false;
+  // A name of this moment's own, so that no file of another program is met.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::filesystem::path probe = folder / (".lotrix-write-check-" + std::to_string(now));
+  errno = 0;
+  std::FILE* file = createNew(probe);
+  if (!file) {
+    error = "cannot write into the folder " + folder.string() + ": " +
+            std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  std::fclose(file);
+  std::error_code ec;
+  std::filesystem::remove(probe, ec);
+  return true;
 }
 
 std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,

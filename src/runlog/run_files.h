@@ -41,6 +41,10 @@ class RunFiles {
 
   // Creates the folder and its parents when missing; false with `error`.
   static bool ensureFolder(const std::filesystem::path& folder, std::string& error);
+  // ensureFolder(), then whether a file can be made in it (one is created
+  // and removed), so that a folder that cannot be written is told before
+  // the first run rather than after it.
+  static bool checkFolder(const std::filesystem::path& folder, std::string& error);
 
  private:
   RunFiles(std::filesystem::path csv, std::filesystem::path png, std::FILE* file)

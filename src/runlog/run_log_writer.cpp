@@ -136,7 +136,7 @@ void RunLogWriter::close() {
 void RunLogWriter::loop() {
   // Done on the thread, so a slow or absent folder never holds up start-up.
   std::string error;
-  if (!RunFiles::ensureFolder(settings_.folder, error)) fail(error);
+  if (!RunFiles::checkFolder(settings_.folder, error)) fail(error);
 
   std::deque<Item> batch;
   for (;;) {

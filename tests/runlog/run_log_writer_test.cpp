@@ -187,6 +187,18 @@ TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsToldOnceAndLoggingGoesOn) {
   }
 }
 
+TEST_F(RunLogWriting, AFolderThatExistsButTakesNoFileIsToldAtStart) {
+  // No file can be made in /proc, whoever runs the test.
+  { RunLogWriter writer(settings("/proc/self")); }
+  ASSERT_EQ(failures().size(), 1u);
+  EXPECT_EQ(failures()[0].rfind("run log: cannot write into the folder /proc/self: ", 0), 0u)
+      << failures()[0];
+  // The check leaves nothing behind in a folder that can be written.
+  { RunLogWriter writer(settings(folder_.path())); }
+  EXPECT_EQ(failures().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
+}
+
 TEST_F(RunLogWriting, AfterAFailureARunThatCanBeWrittenIsAndTheNextFailureIsToldAgain) {
   const std::filesystem::path folder = folder_.path() / "runs";
   const auto block = [&] { std::ofstream(folder_.path() / "runs") << "x"; };  // a file, no folder
