@@ -1,6 +1,7 @@
 // The real monitor against the real simulator on an X server: discovery
 // proposes the simulator's port, a click on "Подключить" connects, records
-// enable the STOP button, and a click on it reaches the simulator as "S".
+// enable the STOP button, and a click on it reaches the simulator as "S"; an
+// unplug is told in a warning box and turns STOP and its lamp off.
 
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "app/child_process.h"
 #include "support/x_server.h"
 #include "support/needs_program.h"
+#include "window_pixels.h"
 
 namespace lotrix {
 namespace {
@@ -33,9 +35,12 @@ using testing::findInPath;
 using testing::run;
 using testing::XServer;
 
-// Where the connect and STOP buttons lie in the window's client area.
+// Where the connect and STOP buttons lie in the window's client area; a
+// point of the process lamp's frame left of STOP.
 constexpr int kConnectX = 262, kConnectY = 104;
 constexpr int kStopX = 190, kStopY = 377;
+constexpr int kStopLeft = 10, kStopTop = 352, kStopWidth = 363, kStopHeight = 50;
+constexpr int kLampX = 6, kLampY = 377;
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -96,6 +101,28 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   std::string simulatorSaid() { return fileText(dir_ / "sim.err"); }
+
+  // The failure box's window, when one is shown.
+  std::string boxId() {
+    std::string id = run("DISPLAY=" + display_ + " xdotool search --onlyvisible --name 'предупреждение$' 2>/dev/null");
+    if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
+    return id;
+  }
+
+  // The lamp lit and STOP's red caption drawn (it is grey while disabled).
+  struct StopLook {
+    bool lampLit = false;
+    bool lampDark = false;
+    bool redCaption = false;
+  };
+  StopLook stopLook() {
+    const auto pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd");
+    if (!pixels) return {};
+    const testing::Rgb lamp = pixels->at(kLampX, kLampY);
+    const int red = pixels->count(kStopLeft, kStopTop, kStopWidth, kStopHeight,
+                                  [](const testing::Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; });
+    return {lamp == testing::Rgb{255, 0, 0}, lamp == testing::Rgb{128, 0, 0}, red > 10};
+  }
   std::string monitorSaid() { return fileText(dir_ / "monitor.err"); }
 
   // Whether the monitor holds a pseudo-terminal (the simulator's line) open.
@@ -157,6 +184,35 @@ TEST_F(MonitorWithSimulator, WithoutConnectNothingIsSent) {
 
   monitor_->signal(SIGINT);
   const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
+TEST_F(MonitorWithSimulator, UnplugWhileRunningShowsTheBoxDarkensTheLampAndDisablesStop) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  startSimulator();
+  startMonitor();
+  ASSERT_FALSE(stopLook().lampLit);
+
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return stopLook().lampLit; }, 20s)) << "no record of a running process";
+  EXPECT_TRUE(stopLook().redCaption);
+  EXPECT_TRUE(boxId().empty());
+
+  simulator_.reset();  // the adapter is unplugged
+  ASSERT_TRUE(eventually([&] { return !boxId().empty(); }, 10s)) << "no warning box";
+  // Moved off the main window, so that it hides nothing of it.
+  run("DISPLAY=" + display_ + " xdotool windowmove " + boxId() + " 700 600");
+  EXPECT_TRUE(eventually(
+      [&] {
+        const StopLook look = stopLook();
+        return look.lampDark && !look.redCaption;
+      },
+      10s));
+
+  // With the box shown, SIGTERM ends the monitor with 0.
+  ASSERT_FALSE(boxId().empty());
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(5s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
 }
 
