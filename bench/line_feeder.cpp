@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       const auto now = Clock::now();
       const double elapsed = std::chrono::duration<double>(now - start).count();
       const double due = (elapsed - first) * bytesPerSecond + 1.0;
-      std::size_t n = due > sent ? static_cast<std::size_t>(due) - sent : 0;
+      std::size_t n = due > static_cast<double>(sent) ? static_cast<std::size_t>(due) - sent : 0;
       if (n > record.size() - sent) n = record.size() - sent;
       if (n == 0 || !sendNow) {
         // To the next packet's time.
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
       [[maybe_unused]] const ssize_t put = ::write(master, record.data() + sent, n);
       sent += n;
     }
-    lineFreeAt = first + record.size() / bytesPerSecond;
+    lineFreeAt = first + static_cast<double>(record.size()) / bytesPerSecond;
   }
   ::close(keeper);
   ::close(master);

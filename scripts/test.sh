@@ -14,9 +14,9 @@ soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
 step() { printf '\n==== %s\n' "$*"; }
 
 step "RelWithDebInfo build and tests"
-cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs"
-ctest --preset default -j "$jobs"
+cmake --preset werror >/dev/null
+cmake --build --preset werror -j "$jobs"
+ctest --preset werror -j "$jobs"
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
 bench/soak "$soak_seconds"

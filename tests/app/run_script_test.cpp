@@ -126,8 +126,8 @@ TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunScript, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const auto& test) {
+                           return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 }  // namespace
