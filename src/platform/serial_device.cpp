@@ -16,7 +16,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/serial_mode.h"
+#include "platform/serial_mode_posix.h"
 
 namespace lotrix::platform {
 

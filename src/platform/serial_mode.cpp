@@ -3,20 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <utility>
 
 namespace lotrix::platform {
 
 namespace {
-
-constexpr std::array<std::pair<unsigned, speed_t>, 30> kRates{{
-    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
-    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
-    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
-    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
-    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
-    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
-}};
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -76,10 +66,8 @@ std::optional<SerialMode> parseSerialMode(std::string_view text, std::string* er
     switch (key) {
       case kBaud: {
         auto baud = decimal(value);
-        auto rate = std::find_if(kRates.begin(), kRates.end(), [&](auto& r) { return baud && r.first == *baud; });
-        if (!baud || *baud == 0 || rate == kRates.end()) return badValue();
-        mode.baud = rate->first;
-        mode.speed = rate->second;
+        if (!baud || *baud == 0 || !isSupportedBaudRate(*baud)) return badValue();
+        mode.baud = *baud;
         break;
       }
       case kParity: {
@@ -114,29 +102,6 @@ std::optional<SerialMode> parseSerialMode(std::string_view text, std::string* er
   }
   if (!any) return fail(error, "empty mode string");
   return mode;
-}
-
-void applySerialMode(const SerialMode& mode, termios& tio) {
-  cfsetispeed(&tio, mode.speed);
-  cfsetospeed(&tio, mode.speed);
-
-  tio.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-  switch (mode.dataBits) {
-    case 5: tio.c_cflag |= CS5; break;
-    case 6: tio.c_cflag |= CS6; break;
-    case 7: tio.c_cflag |= CS7; break;
-    default: tio.c_cflag |= CS8; break;
-  }
-  switch (mode.parity) {
-    case 'O': tio.c_cflag |= PARENB | PARODD; break;
-    case 'E': tio.c_cflag |= PARENB; break;
-    case 'M': tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case 'S': tio.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
-  }
-  if (mode.stopBits == 2) tio.c_cflag |= CSTOPB;
-  if (mode.ctsFlow) tio.c_cflag |= CRTSCTS;
-  tio.c_cflag |= CREAD | CLOCAL;
 }
 
 }  // namespace lotrix::platform

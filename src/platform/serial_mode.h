@@ -1,11 +1,12 @@
 #pragma once
 // Line settings from a mode string such as
 //   "baud=9600 parity=N data=8 stop=1 octs=off"
-// parsed the way the Windows mode-string call reads it, and applied to a
-// termios structure.
+// parsed the way the Windows mode-string call reads it. The system's side
+// (applying it to a device) is in serial_mode_posix.h.
 //
 // Keys (case-insensitive, each at most once, separated by blanks):
-//   baud=<rate>      a standard termios rate (50 ... 4000000)
+//   baud=<rate>      a rate the system's serial driver takes (see
+//                    isSupportedBaudRate; on POSIX 50 ... 4000000)
 //   parity=N|O|E|M|S none, odd, even, mark, space (mark/space via CMSPAR)
 //   data=5|6|7|8
 //   stop=1|2         (1.5 is not supported)
@@ -17,13 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include <termios.h>
-
 namespace lotrix::platform {
 
 struct SerialMode {
   unsigned baud = 9600;
-  speed_t speed = B9600;  // termios constant for baud
   char parity = 'N';      // one of N O E M S
   int dataBits = 8;
   int stopBits = 1;
@@ -36,8 +34,7 @@ struct SerialMode {
 // "unknown key 'foo'".
 std::optional<SerialMode> parseSerialMode(std::string_view text, std::string* error = nullptr);
 
-// Sets speed, character size, parity, stop bits and CTS flow in tio, plus
-// CREAD and CLOCAL. Other fields are left as they are (call cfmakeraw first).
-void applySerialMode(const SerialMode& mode, termios& tio);
+// True for the rates the system's serial driver has a setting for.
+bool isSupportedBaudRate(unsigned baud);
 
 }  // namespace lotrix::platform

@@ -1,4 +1,5 @@
 #include "platform/serial_mode.h"
+#include "platform/serial_mode_posix.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,25 @@ TEST(SerialMode, ParsesGoodModeStrings) {
   struct Case {
     const char* text;
     SerialMode mode;
+    speed_t speed;  // the termios setting for mode.baud
   };
   const Case cases[] = {
-      {"baud=9600 parity=N data=8 stop=1 octs=off", {9600, B9600, 'N', 8, 1, false}},
-      {"baud=115200 parity=e data=7 stop=2 octs=on", {115200, B115200, 'E', 7, 2, true}},
-      {"BAUD=300 Parity=M DATA=5 OCTS=ON", {300, B300, 'M', 5, 1, true}},
-      {"  parity=S\tbaud=19200  ", {19200, B19200, 'S', 8, 1, false}},
-      {"parity=O data=6", {9600, B9600, 'O', 6, 1, false}},
-      {"baud=50", {50, B50, 'N', 8, 1, false}},
-      {"baud=4000000", {4000000, B4000000, 'N', 8, 1, false}},
+      {"baud=9600 parity=N data=8 stop=1 octs=off", {9600, 'N', 8, 1, false}, B9600},
+      {"baud=115200 parity=e data=7 stop=2 octs=on", {115200, 'E', 7, 2, true}, B115200},
+      {"BAUD=300 Parity=M DATA=5 OCTS=ON", {300, 'M', 5, 1, true}, B300},
+      {"  parity=S\tbaud=19200  ", {19200, 'S', 8, 1, false}, B19200},
+      {"parity=O data=6", {9600, 'O', 6, 1, false}, B9600},
+      {"baud=50", {50, 'N', 8, 1, false}, B50},
+      {"baud=4000000", {4000000, 'N', 8, 1, false}, B4000000},
   };
   for (const Case& c : cases) {
     std::string error;
     auto mode = parseSerialMode(c.text, &error);
     ASSERT_TRUE(mode.has_value()) << c.text << ": " << error;
     EXPECT_EQ(*mode, c.mode) << c.text;
+    termios tio{};
+    applySerialMode(*mode, tio);
+    EXPECT_EQ(cfgetospeed(&tio), c.speed) << c.text;
   }
 }
 
