@@ -75,6 +75,11 @@ class LayerRules {
   }
 
   bool isLayer(const std::string& name) const { return uses_.contains(name); }
+  std::vector<std::string> layers() const {
+    std::vector<std::string> names;
+    for (const auto& [name, uses] : uses_) names.push_back(name);
+    return names;
+  }
 
   // The layer of a path relative to the root, or "" when it is in none.
   std::string layerOf(const fs::path& relative) const {
@@ -158,7 +163,7 @@ TEST(Layering, EveryIncludeOfTheTreeKeepsTheRules) {
     }
   }
   // The scan reached the tree: every layer of the table has files.
-  for (const char* layer : {"core", "elements", "platform", "ui", "link", "protocol", "display", "runlog", "app"}) {
+  for (const std::string& layer : rules.layers()) {
     EXPECT_TRUE(layersSeen.contains(layer)) << "no file found in src/" << layer;
   }
   EXPECT_GT(files, 100);
