@@ -102,8 +102,8 @@ TEST_P(Canvas, EqualsTheFullRenderAfterEveryStepAndChangesOnlyWhatItReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, Canvas, ::testing::Values(1.0, 2.0, 1.5),
-                         [](const ::testing::TestParamInfo<double>& info) {
-                           return "x" + std::to_string(static_cast<int>(info.param * 10));
+                         [](const ::testing::TestParamInfo<double>& test) {
+                           return "x" + std::to_string(static_cast<int>(test.param * 10));
                          });
 
 TEST(PlotCanvasRedraw, LinesThatAreNotTheDrawnOnesAndMoreAreDrawnAgain) {
