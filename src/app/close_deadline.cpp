@@ -1,25 +1,11 @@
 #include "close_deadline.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "platform/raw_stderr.h"
+
 namespace lotrix {
-
-namespace {
-
-// Straight to the descriptor: the stalled GUI thread may hold the stdio lock.
-void sayOnStderr(const std::string& line) {
-  std::size_t done = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-}  // namespace
 
 CloseDeadline::CloseDeadline(const platform::CloseSignals& closeSignals,
                              std::function<void(int)> endProcess,
@@ -61,8 +47,9 @@ void CloseDeadline::watch(std::stop_token stop) {
                                       : "the window did not close within " +
                                             std::to_string(patience_.count()) +
                                             " ms (is the display responding?)";
-  sayOnStderr("lotrix: " + why + (closed ? "; serial port closed" : "") +
-              ", ending without the display\n");
+  // Straight to the descriptor: the stalled GUI thread may hold the stdio lock.
+  platform::writeRawStderr("lotrix: " + why + (closed ? "; serial port closed" : "") +
+                           ", ending without the display\n");
   endProcess_(0);
 }
 
