@@ -26,10 +26,7 @@ namespace lotrix {
 
 class THICopy : NonCopyable {
  public:
-  struct Settings {
-    std::int32_t position = 0;
-    std::int32_t count = 0;
-  };
+  using Settings = FromEndSettings;
 
   explicit THICopy(Settings settings) : settings_(settings) {}
 

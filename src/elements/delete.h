@@ -25,10 +25,7 @@ namespace lotrix {
 
 class THIDelete : NonCopyable {
  public:
-  struct Settings {
-    std::int32_t position = 0;
-    std::int32_t count = 0;
-  };
+  using Settings = FromEndSettings;
 
   explicit THIDelete(Settings settings) : settings_(settings) {}
 

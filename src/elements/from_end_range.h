@@ -8,6 +8,16 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lotrix {
+
+// The settings of THIDelete and THICopy: the range's position and count.
+struct FromEndSettings {
+  std::int32_t position = 0;
+  std::int32_t count = 0;
+};
+
+}  // namespace lotrix
+
 namespace lotrix::detail {
 
 struct ByteRange {
