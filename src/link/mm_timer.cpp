@@ -26,9 +26,14 @@ void THIMMTimer::stop(TData&) {
   {
     std::lock_guard lock(mutex_);
     ++wakes_;
+    ++stopping_;  // also a tick that began after this wake must not rest
     woken_.notify_all();
   }
   timer_.kill();
+  {
+    std::lock_guard lock(mutex_);
+    --stopping_;
+  }
   onStop.fire();
 }
 
@@ -48,7 +53,7 @@ void THIMMTimer::kill() {
 
 void THIMMTimer::restSince(std::uint64_t wakes) {
   std::unique_lock lock(mutex_);
-  woken_.wait(lock, [&] { return wakes_ != wakes || killed_; });
+  woken_.wait(lock, [&] { return wakes_ != wakes || killed_ || stopping_ > 0; });
 }
 
 void THIMMTimer::tick() {

@@ -75,6 +75,7 @@ class THIMMTimer : NonCopyable {
   int ticksInProgress_ = 0;  // also those of a timer thread already killed
   bool killed_ = false;
   std::uint64_t wakes_ = 0;  // starts, stops and kills so far
+  int stopping_ = 0;         // stops waiting for the timer thread to end
 
   platform::PeriodicTimer timer_;  // last: killed before the rest goes
 };
