@@ -236,6 +236,8 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
   ASSERT_TRUE(eventually([&] { return withExtension(".png").size() >= 2; }, 60s))
       << withExtension(".csv").size() << " CSV files";
   simulator_.reset();  // ends the stream: a run in progress ends with the hang-up
+  EXPECT_TRUE(eventually(
+      [&] { return withExtension(".png").size() == withExtension(".csv").size(); }, 10s));
   monitor_->signal(SIGTERM);
   const auto status = monitor_->waitForExit(10s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
