@@ -1,5 +1,6 @@
 #include "link/port_reconnect.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "core/failure_report.h"
@@ -30,10 +31,14 @@ std::string PortReconnect::fieldText() const {
 void PortReconnect::failed(TData& data) {
   const auto report = FailureReport::fromData(data);
   if (!enabled_ || !report || report->connection == 0) return;
-  const bool hungUp = report->connection == opened_.load(std::memory_order_relaxed);
+  const bool hungUp = report->connection == opened_.load();
   const bool ownOpenFailed = report->connection == made_;
   if (!hungUp && !ownOpenFailed) return;
   port_ = fieldText();
+  if (!timer_.isActive()) {
+    std::fprintf(stderr, "lotrix: COM%s: waiting for the adapter to come back (--reconnect; a press of the "
+                 "connect button stops waiting)\n", port_.c_str());
+  }
   timer_.start();
 }
 
@@ -46,6 +51,7 @@ void PortReconnect::look() {
   }
   if (!probe_(TData(port_).toInt())) return;
   timer_.stop();
+  std::fprintf(stderr, "lotrix: COM%s: the adapter is back, connecting\n", port_.c_str());
   onConnect.fire();
   made_ = readInt(dataConnection);
 }

@@ -28,7 +28,8 @@
 // a period (GUI timer; nothing runs in between) it ends if the panel has
 // left Disconnected or the field's text has changed (the user chose another
 // port), else it asks the probe whether the port's adapter is back and, if
-// so, presses connect.
+// so, presses connect. Its beginning and the connect are told in one line
+// each on stderr.
 //
 // Threads: GUI thread, except doOpened.
 
@@ -69,7 +70,7 @@ class PortReconnect : NonCopyable {
   void look();
 
  private:
-  void opened(TData& data) { opened_.store(data.toInt(), std::memory_order_relaxed); }
+  void opened(TData& data) { opened_.store(data.toInt()); }
   void failed(TData& data);
   void cancel(TData&) { timer_.stop(); }
   void held(TData& out) const;

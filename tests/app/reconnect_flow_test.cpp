@@ -99,12 +99,15 @@ class ReconnectFlow : public ::testing::Test {
   // The station's adapter is pulled: the monitor sees the hang-up, and the
   // path leads nowhere, as a /dev/serial/by-id link goes with its adapter
   // (the number of the closed pseudo-terminal may soon be another's).
-  void unplug() {
+  // Returns what it said on stderr.
+  std::string unplug() {
     ::testing::internal::CaptureStderr();
     pointAt((dir_ / "gone").string());
     station_->closeMaster();
-    ASSERT_TRUE(runEventsUntil([&] { return !connected() && !form_->serialPort.isOpen(); }, 5s));
-    ::testing::internal::GetCapturedStderr();
+    const bool disconnected = runEventsUntil([&] { return !connected() && !form_->serialPort.isOpen(); }, 5s);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(disconnected);
+    return said;
   }
   // It comes back, as another pseudo-terminal behind the same path.
   void plugBackIn() {
@@ -120,7 +123,7 @@ class ReconnectFlow : public ::testing::Test {
 TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
   startMonitor(true);
   connectAndReceive();
-  unplug();
+  EXPECT_NE(unplug().find("lotrix: COM1: waiting for the adapter to come back"), std::string::npos);
 
   // Waiting for it costs next to nothing: no thread spins.
   const auto cpuBefore = processCpuTime();
@@ -129,8 +132,12 @@ TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
   EXPECT_LT(cpuUsed.count(), 250) << "CPU time over a 2.5 s wait";
   EXPECT_TRUE(failureShown()) << "the hang-up is told";
 
+  ::testing::internal::CaptureStderr();
   plugBackIn();
-  ASSERT_TRUE(runEventsUntil([&] { return connected() && form_->serialPort.isOpen(); }, 5s));
+  const bool back = runEventsUntil([&] { return connected() && form_->serialPort.isOpen(); }, 5s);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("lotrix: COM1: the adapter is back, connecting\n"),
+            std::string::npos);
+  ASSERT_TRUE(back);
   EXPECT_TRUE(runEventsUntil([&] { return !failureShown(); }, 5s)) << "the box goes with the new connection";
   const std::size_t before = records();
   station_->send(std::string(kRecord) + "WK=");
@@ -156,7 +163,7 @@ TEST_F(ReconnectFlow, AClickDuringTheWaitEndsIt) {
 TEST_F(ReconnectFlow, WithoutTheOptionItStaysDisconnected) {
   startMonitor(false);
   connectAndReceive();
-  unplug();
+  EXPECT_EQ(unplug().find("waiting"), std::string::npos);
   plugBackIn();
   EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
   EXPECT_FALSE(form_->serialPort.isOpen());

@@ -56,6 +56,8 @@ TEST_F(HotPlug, ProposesANewAdapterOnlyWhileTheFieldIsFree) {
       {"typed the proposal's number again", {}, "1", {{adapter(2)}}, "1"},
       {"a device named for no port", {}, nullptr, {{{"Modem", "", "Modems"}}}, ""},
       {"the last of two at once", {}, nullptr, {{adapter(5), adapter(6)}}, "6"},
+      {"an own proposal whose adapter went", {}, nullptr, {{adapter(2)}, {}, {adapter(4)}}, "4"},
+      {"an own proposal still present", {}, nullptr, {{adapter(2)}, {adapter(2), adapter(4)}}, "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
