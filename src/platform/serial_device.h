@@ -16,12 +16,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "platform/port_table.h"
-#include "platform/unique_fd.h"
+#include "platform/serial_mode.h"
 
 namespace lotrix::platform {
 
@@ -81,13 +82,32 @@ class SerialDevice {
   std::size_t write(std::string_view bytes);
 
  private:
+  // The system's handles of an open device, and their release (the device
+  // back to shared use, the handles closed): serial_device_posix.cpp.
+  struct Native;
+  struct NativeRelease {
+    void operator()(Native* native) const;
+  };
+  using NativePtr = std::unique_ptr<Native, NativeRelease>;
+
+  // The system's half, in serial_device_<system>.cpp. openNative opens
+  // `device` for `port` exclusively in `mode`, or gives null and the reason.
+  static NativePtr openNative(const std::string& port, const std::string& device,
+                              const SerialMode& mode, std::string& error);
+  // Makes the reads and writes in progress on `native` return at once.
+  static void wakeCalls(Native& native);
+  // read() and write() on an open device, without the hang-up memory:
+  // writeNative sets hungUp when the write failed on a hang-up.
+  static ReadResult readNative(Native& native, std::size_t n);
+  static ReadResult waitAfterHangUp(Native& native);
+  static std::size_t writeNative(Native& native, std::string_view bytes, bool& hungUp);
+
   void closeLocked();  // with lifecycle_ held
-  // Registers a call on the open descriptor; false when closed or closing.
-  bool enter(int& fd, int& wakeFd);
+  // Registers a call on the open device; null when closed or closing.
+  Native* enter();
   void leave();
   void markHungUp();
   bool hungUp() const;
-  ReadResult waitAfterHangUp(int wakeFd);
 
   PortTableSource tableSource_;
 
@@ -95,9 +115,8 @@ class SerialDevice {
 
   mutable std::mutex mutex_;  // guards everything below
   std::condition_variable idle_;
-  UniqueFd fd_;
-  UniqueFd wake_;  // eventfd, signalled by close() to wake calls in progress
-  int users_ = 0;  // reads and writes using fd_ right now
+  NativePtr native_;  // null while closed
+  int users_ = 0;     // reads and writes using native_ right now
   bool closing_ = false;
   bool hungUp_ = false;
 };

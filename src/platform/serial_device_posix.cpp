@@ -1,3 +1,7 @@
+// The serial device on POSIX: a terminal device opened non-blocking and
+// exclusively, raw mode from the mode string, poll() for the time-outs and an
+// eventfd that wakes the calls in progress at a close.
+
 #include "platform/serial_device.h"
 
 #include <fcntl.h>
@@ -17,6 +21,7 @@
 #include <system_error>
 
 #include "platform/serial_mode_posix.h"
+#include "platform/unique_fd.h"
 
 namespace lotrix::platform {
 
@@ -33,8 +38,6 @@ int pollTimeout(Clock::time_point deadline) {
   auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
   return int(std::clamp<long long>(left, 0, 1'000'000));
 }
-
-OpenResult failure(std::string reason) { return OpenResult{false, std::move(reason)}; }
 
 // "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
 std::string systemError(const std::string& port, const std::string& device, int err, std::string_view what = {}) {
@@ -71,24 +74,6 @@ std::optional<std::string> notASerialPort(const struct stat& node) {
   return std::nullopt;
 }
 
-// "LOTRIX_COM7", or "LOTRIX_COM7 and LOTRIX_COM9": the empty entries.
-std::string emptyEntryNames(const std::vector<int>& numbers) {
-  std::string names;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) names += i + 1 == numbers.size() ? " and " : ", ";
-    names += "LOTRIX_COM" + std::to_string(numbers[i]);
-  }
-  return names;
-}
-
-// A failure of a port that is not in the table, told with the empty
-// entries that may be the cause.
-OpenResult unmapped(std::string reason, const PortTable& table) {
-  const std::vector<int>& empty = table.emptyEntries();
-  if (!empty.empty()) reason += "; " + emptyEntryNames(empty) + (empty.size() > 1 ? " are" : " is") + " set but empty";
-  return failure(std::move(reason));
-}
-
 // tcsetattr succeeds when any part of the settings took effect; a speed the
 // driver cannot do is the failure that matters. The character format is taken
 // as given: a pseudo-terminal, for one, always reports 8 bits without parity.
@@ -98,160 +83,79 @@ bool sameSpeed(const termios& wanted, const termios& actual) {
 
 }  // namespace
 
-SerialDevice::SerialDevice() : SerialDevice(&PortTable::fromSystem) {}
+struct SerialDevice::Native {
+  UniqueFd fd;
+  UniqueFd wake;  // eventfd, signalled by wakeCalls()
+};
 
-SerialDevice::SerialDevice(PortTableSource tableSource) : tableSource_(std::move(tableSource)) {}
+void SerialDevice::NativeRelease::operator()(Native* native) const {
+  ::ioctl(native->fd.get(), TIOCNXCL);
+  delete native;
+}
 
-SerialDevice::~SerialDevice() { close(); }
-
-OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view modeString) {
-  std::lock_guard lifecycle(lifecycle_);
-  closeLocked();
-
-  auto number = comNumberFromPath(windowsPath);
-  if (!number) {
-    // Named as the user knows ports, without the "\\.\" device prefix.
-    std::string_view name = windowsPath;
-    if (name.starts_with("\\\\.\\")) name.remove_prefix(4);
-    return unmapped(std::string(name) + ": not a valid COM port (numbers start at 1)", tableSource_());
-  }
-  const std::string port = "COM" + std::to_string(*number);
-
-  std::string modeError;
-  auto mode = parseSerialMode(modeString, &modeError);
-  if (!mode) return failure(port + ": bad mode string \"" + std::string(modeString) + "\": " + modeError);
-
-  const PortTable table = tableSource_();
-  auto device = table.deviceFor(*number);
-  if (!device && table.isAbsent(*number)) return failure(port + ": adapter not present");
-  if (!device && std::binary_search(table.emptyEntries().begin(), table.emptyEntries().end(), *number)) {
-    return failure(port + ": LOTRIX_" + port + " is set but empty (it should name the device file)");
-  }
-  if (!device) {
-    return unmapped(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
-                        " in the environment)",
-                    table);
-  }
-
+SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const std::string& device,
+                                                const SerialMode& mode, std::string& error) {
+  auto failure = [&error](std::string reason) {
+    error = std::move(reason);
+    return NativePtr();
+  };
   // Only a terminal device that is not a pseudo-terminal master is opened:
   // anything else would open "successfully" and then stay silent.
   struct stat node {};
-  if (::stat(device->c_str(), &node) != 0) return failure(systemError(port, *device, errno));
-  if (auto reason = notASerialPort(node)) return failure(port + ": " + *device + ": not a serial port (" + *reason + ")");
-  UniqueFd fd(::open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd) return failure(systemError(port, *device, errno));
-  if (::fstat(fd.get(), &node) != 0) return failure(systemError(port, *device, errno));
-  if (auto reason = notASerialPort(node)) return failure(port + ": " + *device + ": not a serial port (" + *reason + ")");
-  if (!::isatty(fd.get())) return failure(port + ": " + *device + ": not a serial port (not a terminal device)");
+  if (::stat(device.c_str(), &node) != 0) return failure(systemError(port, device, errno));
+  if (auto reason = notASerialPort(node)) return failure(port + ": " + device + ": not a serial port (" + *reason + ")");
+  UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd) return failure(systemError(port, device, errno));
+  if (::fstat(fd.get(), &node) != 0) return failure(systemError(port, device, errno));
+  if (auto reason = notASerialPort(node)) return failure(port + ": " + device + ": not a serial port (" + *reason + ")");
+  if (!::isatty(fd.get())) return failure(port + ": " + device + ": not a serial port (not a terminal device)");
   // TIOCEXCL keeps other users out, but not root; the lock keeps out every
   // other open of this port by this program, root or not.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return failure(port + ": " + *device + ": the port is in use by another program");
-    return failure(systemError(port, *device, errno, "cannot lock"));
+    if (errno == EWOULDBLOCK) return failure(port + ": " + device + ": the port is in use by another program");
+    return failure(systemError(port, device, errno, "cannot lock"));
   }
   termios tio{};
-  if (::tcgetattr(fd.get(), &tio) != 0) return failure(systemError(port, *device, errno));
-  if (::ioctl(fd.get(), TIOCEXCL) != 0) return failure(systemError(port, *device, errno, "cannot open exclusively"));
+  if (::tcgetattr(fd.get(), &tio) != 0) return failure(systemError(port, device, errno));
+  if (::ioctl(fd.get(), TIOCEXCL) != 0) return failure(systemError(port, device, errno, "cannot open exclusively"));
 
   ::cfmakeraw(&tio);
-  applySerialMode(*mode, tio);
+  applySerialMode(mode, tio);
   tio.c_cc[VMIN] = 1;  // the descriptor is non-blocking; poll() does the waiting
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(fd.get(), TCSANOW, &tio) != 0) {
-    return failure(systemError(port, *device, errno, "cannot apply line settings"));
+    return failure(systemError(port, device, errno, "cannot apply line settings"));
   }
   termios applied{};
-  if (::tcgetattr(fd.get(), &applied) != 0) return failure(systemError(port, *device, errno));
+  if (::tcgetattr(fd.get(), &applied) != 0) return failure(systemError(port, device, errno));
   if (!sameSpeed(tio, applied)) {
-    return failure(port + ": " + *device + ": the device does not support " + std::to_string(mode->baud) + " baud");
+    return failure(port + ": " + device + ": the device does not support " + std::to_string(mode.baud) + " baud");
   }
 
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  if (!wake) return failure(systemError(port, *device, errno, "eventfd"));
+  if (!wake) return failure(systemError(port, device, errno, "eventfd"));
 
-  std::lock_guard lock(mutex_);
-  fd_ = std::move(fd);
-  wake_ = std::move(wake);
-  hungUp_ = false;
-  closing_ = false;
-  return OpenResult{true, {}};
+  return NativePtr(new Native{std::move(fd), std::move(wake)});
 }
 
-void SerialDevice::close() {
-  std::lock_guard lifecycle(lifecycle_);
-  closeLocked();
+void SerialDevice::wakeCalls(Native& native) {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t ignored = ::write(native.wake.get(), &one, sizeof one);
 }
 
-void SerialDevice::closeLocked() {
-  UniqueFd fd;
-  UniqueFd wake;
-  {
-    std::unique_lock lock(mutex_);
-    if (!fd_) return;
-    closing_ = true;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t ignored = ::write(wake_.get(), &one, sizeof one);
-    idle_.wait(lock, [this] { return users_ == 0; });
-    fd = std::move(fd_);
-    wake = std::move(wake_);
-    closing_ = false;
-    hungUp_ = false;
-  }
-  // Closed outside the lock: closing a tty may wait for its output to drain.
-  ::ioctl(fd.get(), TIOCNXCL);
-}
-
-bool SerialDevice::isOpen() const {
-  std::lock_guard lock(mutex_);
-  return fd_.valid() && !closing_;
-}
-
-bool SerialDevice::enter(int& fd, int& wakeFd) {
-  std::lock_guard lock(mutex_);
-  if (!fd_ || closing_) return false;
-  ++users_;
-  fd = fd_.get();
-  wakeFd = wake_.get();
-  return true;
-}
-
-void SerialDevice::leave() {
-  std::lock_guard lock(mutex_);
-  if (--users_ == 0) idle_.notify_all();
-}
-
-void SerialDevice::markHungUp() {
-  std::lock_guard lock(mutex_);
-  hungUp_ = true;
-}
-
-bool SerialDevice::hungUp() const {
-  std::lock_guard lock(mutex_);
-  return hungUp_;
-}
-
-ReadResult SerialDevice::waitAfterHangUp(int wakeFd) {
+ReadResult SerialDevice::waitAfterHangUp(Native& native) {
   const auto deadline = Clock::now() + kTimeout;
   while (true) {
-    pollfd wake{wakeFd, POLLIN, 0};
+    pollfd wake{native.wake.get(), POLLIN, 0};
     int ready = ::poll(&wake, 1, pollTimeout(deadline));
     if (ready > 0) return {ReadStatus::Closed, {}};
     if (ready == 0 || errno != EINTR) return {ReadStatus::HangUp, {}};
   }
 }
 
-ReadResult SerialDevice::read(std::size_t n) {
-  n = std::min(n, kMaxRead);
-  int fd = -1;
-  int wakeFd = -1;
-  if (!enter(fd, wakeFd)) return {ReadStatus::Closed, {}};
-  struct Leave {
-    SerialDevice* device;
-    ~Leave() { device->leave(); }
-  } leaveOnReturn{this};
-
-  if (hungUp()) return waitAfterHangUp(wakeFd);
-
+ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
+  const int fd = native.fd.get();
+  const int wakeFd = native.wake.get();
   const auto total = Clock::now() + milliseconds(kTimeoutMs * (long long)n + kTimeoutMs);
   std::optional<Clock::time_point> afterLastByte;
   std::string bytes;
@@ -262,7 +166,6 @@ ReadResult SerialDevice::read(std::size_t n) {
   // read finds the hang-up again at once.
   auto hangUp = [&]() -> ReadResult {
     if (!bytes.empty()) return {ReadStatus::Ok, std::move(bytes)};
-    markHungUp();
     return {ReadStatus::HangUp, {}};
   };
 
@@ -296,15 +199,9 @@ ReadResult SerialDevice::read(std::size_t n) {
   return {ReadStatus::Ok, std::move(bytes)};
 }
 
-std::size_t SerialDevice::write(std::string_view bytes) {
-  int fd = -1;
-  int wakeFd = -1;
-  if (bytes.empty() || !enter(fd, wakeFd)) return 0;
-  struct Leave {
-    SerialDevice* device;
-    ~Leave() { device->leave(); }
-  } leaveOnReturn{this};
-
+std::size_t SerialDevice::writeNative(Native& native, std::string_view bytes, bool& hungUp) {
+  const int fd = native.fd.get();
+  const int wakeFd = native.wake.get();
   const auto deadline = Clock::now() + milliseconds(kTimeoutMs * (long long)bytes.size() + kTimeoutMs);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -315,7 +212,7 @@ std::size_t SerialDevice::write(std::string_view bytes) {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && errno != EAGAIN) {
-      if (errno == EIO) markHungUp();
+      hungUp = errno == EIO;
       return 0;
     }
     if (Clock::now() >= deadline) return 0;
