@@ -16,7 +16,7 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace lotrix {
 namespace {

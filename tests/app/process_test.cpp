@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "core/version.h"
 #include "support/x_server.h"
 #include "support/needs_program.h"
+#include "support/wait.h"
 
 namespace lotrix {
 namespace {

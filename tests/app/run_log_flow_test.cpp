@@ -22,7 +22,7 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
 #include "runlog/run_log_fixture.h"
 
 namespace lotrix {

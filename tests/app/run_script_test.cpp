@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/x_server.h"
+#include "support/wait.h"
 
 namespace lotrix {
 namespace {

@@ -26,7 +26,7 @@
 #include "core/delivery.h"
 #include "core/failure_report.h"
 #include "link/link_probes.h"
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
 
 namespace lotrix {
 namespace {

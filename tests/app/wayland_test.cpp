@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/x_server.h"
+#include "support/wait.h"
 
 namespace lotrix {
 namespace {

@@ -18,9 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/child_process.h"
+#include "support/child_process.h"
 #include "support/x_server.h"
 #include "support/needs_program.h"
+#include "support/wait.h"
 #include "window_pixels.h"
 
 namespace lotrix {

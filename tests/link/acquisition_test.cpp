@@ -23,7 +23,7 @@
 #include "link/mm_timer.h"
 #include "link/processing_chain.h"
 #include "link/thread.h"
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
 #include "support/delivery_on.h"
 #include "support/needs_program.h"
 

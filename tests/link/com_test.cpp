@@ -14,7 +14,7 @@
 
 #include "core/hand_over_batch.h"
 #include "link/link_probes.h"
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
 #include "support/delivery_on.h"
 
 namespace lotrix {

@@ -16,25 +16,9 @@
 #include "core/points.h"
 #include "platform/port_table.h"
 #include "platform/serial_device.h"
+#include "support/wait.h"
 
 namespace lotrix::testing {
-
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
-
-inline std::chrono::milliseconds since(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-}
-
-template <typename Predicate>
-bool waitFor(Predicate done, std::chrono::milliseconds limit = 5000ms) {
-  const auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 // Keeps every value it receives, from any thread.
 class Recorder : NonCopyable {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/fake_sysfs.h"
+#include "support/fake_sysfs.h"
 
 namespace lotrix::platform {
 namespace {

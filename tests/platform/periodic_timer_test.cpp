@@ -8,21 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/wait.h"
+
 namespace lotrix::platform {
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-template <typename Predicate>
-bool waitFor(Predicate done, std::chrono::milliseconds limit = 3000ms) {
-  auto end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using testing::waitFor;
 
 TEST(PeriodicTimer, FiresRepeatedlyOnItsOwnThread) {
   PeriodicTimer timer;

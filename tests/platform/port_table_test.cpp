@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/fake_sysfs.h"
+#include "support/fake_sysfs.h"
 #include "platform/serial_device.h"
 #include "platform/usb_serial_adapters.h"
 

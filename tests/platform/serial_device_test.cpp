@@ -12,7 +12,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/pty_pair.h"
+#include "support/pty_pair.h"
+#include "support/wait.h"
 
 namespace lotrix::platform {
 namespace {
@@ -20,12 +21,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::PtyPair;
+using testing::since;
 
 constexpr const char* kMode = "baud=9600 parity=N data=8 stop=1 octs=off";
-
-std::chrono::milliseconds since(Clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-}
 
 int openDescriptors() {
   int count = 0;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/child_process.h"
+#include "support/child_process.h"
 
 namespace lotrix::testing {
 
