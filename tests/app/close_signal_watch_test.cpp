@@ -6,19 +6,12 @@
 #include <chrono>
 #include <csignal>
 
+#include "support/event_loop.h"
+
 namespace lotrix {
 namespace {
 
-template <class Predicate>
-bool processEventsUntil(Predicate done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
+using testing::processEventsUntil;
 struct Watched {
   platform::CloseSignals closeSignals;
   CloseSignalWatch watch{closeSignals};

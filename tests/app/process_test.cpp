@@ -19,13 +19,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::describeStatus;
-using testing::eventually;
-using testing::exitedCleanly;
-using testing::findInPath;
-using testing::run;
-using testing::XServer;
+using namespace lotrix::testing;  // the test support
 
 const std::string kProgram = LOTRIX_BINARY;
 

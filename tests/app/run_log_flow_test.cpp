@@ -29,11 +29,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::filesWith;
-using testing::fileText;
-using testing::lines;
-using testing::PtyPair;
-using testing::waitFor;
+using namespace lotrix::testing;  // the test support
 
 constexpr const char* kRunning = "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40";
 

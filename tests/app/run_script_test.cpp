@@ -19,10 +19,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::describeStatus;
-using testing::eventually;
-using testing::findInPath;
+using namespace lotrix::testing;  // the test support
 
 namespace fs = std::filesystem;
 

@@ -17,11 +17,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::describeStatus;
-using testing::eventually;
-using testing::exitedCleanly;
-using testing::findInPath;
+using namespace lotrix::testing;  // the test support
 
 namespace fs = std::filesystem;
 

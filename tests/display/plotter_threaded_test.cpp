@@ -14,23 +14,14 @@
 #include "display/plotter.h"
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
+#include "support/event_loop.h"
 
 namespace lotrix {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testing::processEventsUntil;
 using testing::addValues;
 using testing::graphSettings;
-
-template <class Predicate>
-bool processEventsUntil(Predicate done) {
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 class PaintCounter : public QObject {
  public:

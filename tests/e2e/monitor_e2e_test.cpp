@@ -28,13 +28,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::describeStatus;
-using testing::eventually;
-using testing::exitedCleanly;
-using testing::findInPath;
-using testing::run;
-using testing::XServer;
+using namespace lotrix::testing;  // the test support
 
 // Where the connect and STOP buttons lie in the window's client area; a
 // point of the process lamp's frame left of STOP.

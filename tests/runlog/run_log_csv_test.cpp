@@ -19,9 +19,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::filesWith;
-using testing::fileText;
-using testing::lines;
+using namespace lotrix::testing;  // the test support
 
 class RunLogCsv : public testing::DeliveryOn {
  protected:

@@ -20,9 +20,7 @@ namespace lotrix {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::filesWith;
-using testing::fileText;
-using testing::lines;
+using namespace lotrix::testing;  // the test support
 
 // 2026-03-01 12:00:00 UTC: runs a second apart get names in time order.
 const std::chrono::system_clock::time_point kBase{std::chrono::seconds(1772366400)};

@@ -16,22 +16,12 @@
 #include <vector>
 
 #include "core/hand_over_batch.h"
+#include "support/event_loop.h"
 
 namespace lotrix {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Runs the GUI thread's event loop until `done` or a generous time limit.
-template <class Predicate>
-bool processEventsUntil(Predicate done) {
-  const auto end = Clock::now() + std::chrono::seconds(20);
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
+using testing::processEventsUntil;
 
 // What the GUI thread saw: the calls in arrival order, as (thread, number).
 struct Arrivals {

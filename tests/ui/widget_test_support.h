@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the widget element tests: a shown top-level window to place the
-// controls in, the event loop run until a condition holds, paint counting and
-// pixel reading.
+// controls in, paint counting and pixel reading; and the event loop run until
+// a condition holds (support/event_loop.h).
 
 #include <gtest/gtest.h>
 
@@ -15,19 +15,9 @@
 #include <memory>
 
 #include "core/delivery.h"
+#include "support/event_loop.h"
 
 namespace lotrix::testing {
-
-// Runs the GUI thread's event loop until `done` or a generous time limit.
-template <class Predicate>
-bool processEventsUntil(Predicate done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
