@@ -46,18 +46,25 @@ std::string csvField(std::string_view text) {
 
 // The columns: the fields of kFieldTable that have a CSV name, in Field
 // order, then the process column.
-std::string csvHeader() {
+namespace {
+
+const char* lineEnd(CsvLineEnd end) { return end == CsvLineEnd::CrLf ? "\r\n" : "\n"; }
+
+}  // namespace
+
+std::string csvHeader(CsvLineEnd end) {
   std::string header;
   for (const FieldSpec& spec : kFieldTable) {
     if (spec.csvName.empty()) continue;
     header += spec.csvName;
     header += ',';
   }
-  header += "process\n";
+  header += "process";
+  header += lineEnd(end);
   return header;
 }
 
-std::string csvRow(const DecodedRecord& record) {
+std::string csvRow(const DecodedRecord& record, CsvLineEnd end) {
   std::string row;
   for (const FieldSpec& spec : kFieldTable) {
     if (spec.csvName.empty()) continue;
@@ -71,7 +78,7 @@ std::string csvRow(const DecodedRecord& record) {
     case ProcessState::Off: row += "off"; break;
     case ProcessState::Unchanged: break;
   }
-  row += '\n';
+  row += lineEnd(end);
   return row;
 }
 

@@ -19,11 +19,15 @@ std::string escapeText(std::string_view cp1251);
 // with its quotes doubled.
 std::string csvField(std::string_view text);
 
-// The CSV header and one row per record, each ending in a line feed (CRLF is
-// optional in RFC 4180; a line feed keeps the output line-oriented). The
-// columns: each field's last value in the record (empty when it has none),
-// then process: "on" (STOP enabled), "off" (disabled) or empty.
-std::string csvHeader();
-std::string csvRow(const DecodedRecord& record);
+// How a header or row ends: lotrix-decode writes a line feed, so that its
+// output stays line-oriented for pipes; a file meant for spreadsheets (the
+// run log) ends its lines in CRLF, as RFC 4180 has it.
+enum class CsvLineEnd { LineFeed, CrLf };
+
+// The CSV header and one row per record. The columns: each field's last value
+// in the record (empty when it has none), then process: "on" (STOP enabled),
+// "off" (disabled) or empty.
+std::string csvHeader(CsvLineEnd end = CsvLineEnd::LineFeed);
+std::string csvRow(const DecodedRecord& record, CsvLineEnd end = CsvLineEnd::LineFeed);
 
 }  // namespace lotrix

@@ -40,7 +40,7 @@ std::string seconds(double value) {
 // The CSV line of one record of a run.
 std::string csvLine(const RunLogRecord& record, std::chrono::steady_clock::time_point start) {
   const double elapsed = std::chrono::duration<double>(record.steady - start).count();
-  return isoTime(record.framed) + ',' + seconds(elapsed) + ',' + csvRow(record.record);
+  return isoTime(record.framed) + ',' + seconds(elapsed) + ',' + csvRow(record.record, CsvLineEnd::CrLf);
 }
 
 // Graph lines 1 to 4 and the field each one plots.
@@ -194,7 +194,7 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   run_->files = RunFiles::create(settings_.folder, stamp, error);
   if (run_->files) {
     run_->name = run_->files->csvPath().string();
-    if (run_->files->append("time,elapsed_s," + csvHeader(), error)) {
+    if (run_->files->append("time,elapsed_s," + csvHeader(CsvLineEnd::CrLf), error)) {
       failureShown_ = false;
       return;
     }

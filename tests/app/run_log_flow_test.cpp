@@ -80,7 +80,7 @@ class RunLogFlow : public ::testing::Test {
   std::vector<std::size_t> rowCounts() {
     std::vector<std::size_t> counts;
     for (const auto& csv : filesWith(folder_.path(), ".csv")) {
-      counts.push_back(lines(fileText(csv)).size() - 1);
+      counts.push_back(csvLines(fileText(csv)).size() - 1);
     }
     std::sort(counts.begin(), counts.end());
     return counts;

@@ -50,6 +50,8 @@ TEST(DecodeText, CsvRowHoldsEachFieldsLastValueAndTheProcessState) {
   EXPECT_EQ(csvRow(record), ",,,,,,,off\n");
   record.process = ProcessState::Unchanged;
   EXPECT_EQ(csvRow(record), ",,,,,,,\n");
+  EXPECT_EQ(csvRow(record, CsvLineEnd::CrLf), ",,,,,,,\r\n");
+  EXPECT_TRUE(csvHeader(CsvLineEnd::CrLf).ends_with(",process\r\n"));
 }
 
 ParsedOptions parse(std::vector<const char*> args) { return parseOptions(args); }

@@ -57,7 +57,7 @@ TEST_F(RunLogCsv, RowsHoldTheAssembledRecordsWithTimeAndElapsedSeconds) {
   }
   const auto csv = filesWith(folder_.path(), ".csv");
   ASSERT_EQ(csv.size(), 1u);
-  const std::vector<std::string> rows = lines(fileText(csv[0]));
+  const std::vector<std::string> rows = csvLines(fileText(csv[0]));
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0],
             "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,"
@@ -94,7 +94,7 @@ TEST_F(RunLogCsv, EachRowIsOnDiskWhileTheRunGoesOn) {
   // No end yet, no picture, but both rows can already be read.
   const auto written = [&] {
     const auto csv = filesWith(folder_.path(), ".csv");
-    return csv.size() == 1 && lines(fileText(csv[0])).size() == 3;
+    return csv.size() == 1 && csvLines(fileText(csv[0])).size() == 3;
   };
   const auto until = std::chrono::steady_clock::now() + 5s;
   while (!written() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);

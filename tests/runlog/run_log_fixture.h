@@ -55,6 +55,20 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
+// The rows of a run log CSV: its lines end in CRLF, so a bare line feed stays
+// inside a row (and shows in a comparison).
+inline std::vector<std::string> csvLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find("\r\n", at);
+    out.push_back(text.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return out;
+}
+
 // The files in `folder` with the extension, sorted by name.
 inline std::vector<std::filesystem::path> filesWith(const std::filesystem::path& folder,
                                                     const std::string& extension) {

@@ -50,7 +50,7 @@ class RunLogWriting : public testing::DeliveryOn {
     std::vector<std::vector<std::string>> found;
     for (const auto& csv : filesWith(folder, ".csv")) {
       std::vector<std::string> column;
-      const std::vector<std::string> rows = lines(fileText(csv));
+      const std::vector<std::string> rows = csvLines(fileText(csv));
       for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::string& row = rows[i];
         const std::size_t second = row.find(',', row.find(',') + 1);
@@ -149,7 +149,7 @@ TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
   EXPECT_FALSE(std::filesystem::exists(folder / ("lotrix-" + stamp + "-2.csv")));
   for (const char* stem : {"-3", "-4"}) {
     const std::string name = "lotrix-" + stamp + stem;
-    EXPECT_EQ(lines(fileText(folder / (name + ".csv"))).size(), 3u) << name;
+    EXPECT_EQ(csvLines(fileText(folder / (name + ".csv"))).size(), 3u) << name;
     EXPECT_TRUE(std::filesystem::exists(folder / (name + ".png"))) << name;
   }
   EXPECT_TRUE(failures().empty());
