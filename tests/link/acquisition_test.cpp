@@ -30,12 +30,7 @@
 namespace lotrix {
 namespace {
 
-using namespace std::chrono_literals;
-using testing::PortField;
-using testing::PtyPair;
-using testing::since;
-using testing::waitFor;
-using Clock = std::chrono::steady_clock;
+using namespace lotrix::testing;  // the test support and its Clock
 
 // In place of the frame assembler: input 0 takes a chunk, input 1 resets;
 // after each chunk it fires its processed event, as the assembler's output

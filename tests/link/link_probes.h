@@ -20,59 +20,50 @@
 
 namespace lotrix::testing {
 
-// Keeps every value it receives, from any thread.
-class Recorder : NonCopyable {
+// Keeps every value it receives, from any thread, as `keep` makes it.
+template <typename Kept, Kept (*keep)(TData&)>
+class RecorderOf : NonCopyable {
  public:
-  Input doRecord = input<&Recorder::record>(this);
+  Input doRecord = input<&RecorderOf::record>(this);
 
-  std::vector<std::string> texts() const {
+  std::vector<Kept> kept() const {
     std::lock_guard lock(mutex_);
-    return texts_;
+    return kept_;
   }
   // The values so far, which are then forgotten.
-  std::vector<std::string> take() {
+  std::vector<Kept> take() {
     std::lock_guard lock(mutex_);
-    return std::exchange(texts_, {});
+    return std::exchange(kept_, {});
   }
   std::size_t count() const {
     std::lock_guard lock(mutex_);
-    return texts_.size();
+    return kept_.size();
   }
 
  private:
   void record(TData& data) {
+    Kept value = keep(data);
     std::lock_guard lock(mutex_);
-    texts_.push_back(data.toStr());
+    kept_.push_back(std::move(value));
   }
 
   mutable std::mutex mutex_;
-  std::vector<std::string> texts_;
+  std::vector<Kept> kept_;
 };
 
-// Keeps every failure report it receives, from any thread; a value that is
-// not a report is kept as an empty report with connection -1.
-class FailureRecorder : NonCopyable {
+inline std::string textOf(TData& data) { return data.toStr(); }
+// A value that is not a failure report is kept as an empty report with
+// connection -1.
+inline FailureReport reportOf(TData& data) {
+  return FailureReport::fromData(data).value_or(FailureReport{-1, {}, {}});
+}
+
+// The texts of the values.
+class Recorder : public RecorderOf<std::string, &textOf> {
  public:
-  Input doRecord = input<&FailureRecorder::record>(this);
-
-  std::vector<FailureReport> take() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(reports_, {});
-  }
-  std::size_t count() const {
-    std::lock_guard lock(mutex_);
-    return reports_.size();
-  }
-
- private:
-  void record(TData& data) {
-    std::lock_guard lock(mutex_);
-    reports_.push_back(FailureReport::fromData(data).value_or(FailureReport{-1, {}, {}}));
-  }
-
-  mutable std::mutex mutex_;
-  std::vector<FailureReport> reports_;
+  std::vector<std::string> texts() const { return kept(); }
 };
+using FailureRecorder = RecorderOf<FailureReport, &reportOf>;
 
 // Stands in for the connection panel's port field behind the control
 // panel's data point 0: its text, or the no-value answer.

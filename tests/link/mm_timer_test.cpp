@@ -13,9 +13,7 @@
 namespace lotrix {
 namespace {
 
-using namespace std::chrono_literals;
-using testing::waitFor;
-using Clock = std::chrono::steady_clock;
+using namespace lotrix::testing;  // the test support and its Clock
 
 // Counts ticks and stop events, and how many ticks ran at the same time.
 class TickProbe : NonCopyable {

@@ -12,9 +12,7 @@
 namespace lotrix {
 namespace {
 
-using namespace std::chrono_literals;
-using testing::waitFor;
-using Clock = std::chrono::steady_clock;
+using namespace lotrix::testing;  // the test support and its Clock
 
 // Counts executes; while `hold` is set, an execute waits until it is cleared.
 class ExecuteProbe : NonCopyable {

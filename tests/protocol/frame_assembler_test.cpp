@@ -18,6 +18,21 @@ using V = std::vector<std::string>;
 // The fixture below takes the role name; the container goes by Assembler here.
 using Assembler = FrameAssembler;
 using Wrapper = THIMultiElementEx<Assembler>;
+
+// The records that a fresh assembler delivers for `stream` fed in chunks of
+// `size` bytes.
+V recordsInChunksOf(const std::string& stream, std::size_t size) {
+  Wrapper assembler;
+  testing::EventLog events;
+  connect(assembler.out(Assembler::kRecordOut), events.tagged("record"));
+  for (std::size_t at = 0; at < stream.size(); at += size) {
+    call(assembler.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
+  }
+  V records;
+  for (const std::string& entry : events.entries) records.push_back(entry.substr(7));
+  return records;
+}
+
 constexpr std::size_t kLimit = Assembler::kPendingLimit;
 
 std::string bytes(const char* text, std::size_t size) { return std::string(text, size); }
@@ -119,15 +134,7 @@ TEST_F(FrameAssembler, RecordsDoNotDependOnTheChunking) {
   EXPECT_EQ(whole.front(), "WK=0VP=1.2RL=100hG=0SrSR=0WP=1WT=20GSO=1SN=0END");
 
   for (std::size_t size : {1, 2, 3, 7, 100, 1000}) {
-    Wrapper other;
-    testing::EventLog events;
-    connect(other.out(Assembler::kRecordOut), events.tagged("record"));
-    for (std::size_t at = 0; at < stream.size(); at += size) {
-      call(other.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
-    }
-    V got;
-    for (const std::string& e : events.entries) got.push_back(e.substr(7));
-    EXPECT_EQ(got, whole) << "chunks of " << size;
+    EXPECT_EQ(recordsInChunksOf(stream, size), whole) << "chunks of " << size;
   }
 
   for (std::uint32_t seed : {1u, 2u, 3u}) {
@@ -189,15 +196,7 @@ TEST_F(FrameAssembler, TheLongestRecordFitsInEveryChunkingALongerOneInNone) {
     const std::string stream = record + "WK=1WK";
     const V expected = body == kLimit - 4 ? V{record + "END", "WK=1END"} : V{"WK=1END"};
     for (std::size_t size : {std::size_t{1}, std::size_t{100}, stream.size()}) {
-      Wrapper other;
-      testing::EventLog events;
-      connect(other.out(Assembler::kRecordOut), events.tagged("record"));
-      for (std::size_t at = 0; at < stream.size(); at += size) {
-        call(other.in(Assembler::kChunkIn), TData(stream.substr(at, size)));
-      }
-      V got;
-      for (const std::string& e : events.entries) got.push_back(e.substr(7));
-      EXPECT_EQ(got, expected) << "body " << body << ", chunks of " << size;
+      EXPECT_EQ(recordsInChunksOf(stream, size), expected) << "body " << body << ", chunks of " << size;
     }
   }
 }

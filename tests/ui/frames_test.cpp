@@ -16,12 +16,9 @@
 namespace lotrix {
 namespace {
 
-using testing::imageOf;
-using testing::WidgetTest;
+using namespace lotrix::testing;  // the widget test support
 
 using Frames = WidgetTest;
-
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 // The first row, from the top, where column x is not the background colour.
 int firstMarkedRow(const QImage& image, int x, const QColor& background) {

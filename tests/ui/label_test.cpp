@@ -16,12 +16,9 @@
 namespace lotrix {
 namespace {
 
-using testing::imageOf;
-using testing::WidgetTest;
+using namespace lotrix::testing;  // the widget test support
 
 using Label = WidgetTest;
-
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 // The box around every pixel of `image` that differs from `background`;
 // empty when there is none.

@@ -35,6 +35,8 @@ class PaintCounter : public QObject {
 // The colour of one pixel of what `widget` paints.
 inline QColor pixelOf(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 inline QImage imageOf(QWidget* widget) { return widget->grab().toImage(); }
+// The face colour of buttons and dialogs in the program's style.
+inline QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 // Delivery on, a top-level window to hold the controls.
 class WidgetTest : public ::testing::Test {
