@@ -13,16 +13,16 @@ soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
 
 step() { printf '\n==== %s\n' "$*"; }
 
-step "RelWithDebInfo build and tests"
+step "RelWithDebInfo build (warnings as errors) and tests"
 cmake --preset werror >/dev/null
 cmake --build --preset werror -j "$jobs"
 ctest --preset werror -j "$jobs"
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
-bench/soak "$soak_seconds"
+BUILD=build/werror bench/soak "$soak_seconds"
 
 step "Desktop files and the Debian package"
-scripts/check-desktop.sh build/default
+scripts/check-desktop.sh build/werror
 
 step "AddressSanitizer + UBSan"
 cmake --preset asan >/dev/null
