@@ -299,6 +299,30 @@ TEST_F(SerialDeviceTest, CloseWakesABlockedRead) {
   EXPECT_FALSE(device.isOpen());
 }
 
+// While bytes flow a read sleeps between looks at the line; a close must
+// still end it at once rather than when its bytes or time run out (4 s here).
+TEST_F(SerialDeviceTest, CloseWakesAReadWhileBytesFlow) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    while (!stop) {
+      pty.send("x");
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  auto reader = std::async(std::launch::async, [this] { return device.read(SerialDevice::kMaxRead); });
+  std::this_thread::sleep_for(100ms);
+
+  auto start = Clock::now();
+  device.close();
+  auto result = reader.get();
+  auto elapsed = since(start);
+  stop = true;
+  sender.join();
+  EXPECT_LT(elapsed, 500ms);
+  EXPECT_EQ(result.status, ReadStatus::Closed);
+}
+
 TEST_F(SerialDeviceTest, ReopenWhileReadsRunOnAnotherThread) {
   ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
   std::atomic<bool> stop{false};
