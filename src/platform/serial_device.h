@@ -51,6 +51,9 @@ class SerialDevice {
 
   static constexpr std::size_t kMaxRead = 4096;
   static constexpr int kTimeoutMs = 15;
+  // How long a read lets bytes gather once they flow, instead of waking for
+  // each one; the most a read returns later than its time-outs say.
+  static constexpr int kGatherMs = 5;
 
   // The table is asked for afresh at each open.
   SerialDevice();  // PortTable::fromSystem
@@ -70,11 +73,20 @@ class SerialDevice {
   // arrived, or 15 ms after a byte with no further byte, or when 15*n+15 ms
   // have passed since the call; n == 0 returns at once.
   //
-  // A hang-up is reported at once, with nothing read (bytes that arrived in
-  // the same read before it are returned as Ok first). The device remembers
-  // it: every later read until close() waits 15 ms (cut short by a close)
-  // and then reports HangUp again, so a caller reading in a loop does not
-  // spin. The descriptor stays open until close().
+  // The time-outs are minimums and the lateness is bounded: a read never
+  // returns earlier than they say, and at most kGatherMs later. Once a byte
+  // has come, the read sleeps kGatherMs (cut short by a close, never past its
+  // deadlines) and then takes all bytes that are there, rather than waking at
+  // every byte; the 15 ms after a byte run from when it was taken, at most
+  // kGatherMs after it came. At 9600 baud the reading thread wakes about 200
+  // times a second instead of about 1000.
+  //
+  // A hang-up is reported at once (within kGatherMs while bytes flow), with
+  // nothing read (bytes that arrived in the same read before it are returned
+  // as Ok first). The device remembers it: every later read until close()
+  // waits 15 ms (cut short by a close) and then reports HangUp again, so a
+  // caller reading in a loop does not spin. The descriptor stays open until
+  // close().
   ReadResult read(std::size_t n);
 
   // Sends all of bytes within 15*len+15 ms. Returns bytes.size() on success,

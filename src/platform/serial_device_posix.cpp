@@ -32,11 +32,16 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kTimeout{SerialDevice::kTimeoutMs};
 
-// Milliseconds for poll() until deadline, rounded up so that a poll that
-// times out has really reached the deadline.
-int pollTimeout(Clock::time_point deadline) {
-  auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
-  return int(std::clamp<long long>(left, 0, 1'000'000));
+constexpr milliseconds kGather{SerialDevice::kGatherMs};
+
+// poll() until deadline, to the nanosecond: a wait that times out has really
+// reached the deadline, and no later than the scheduler makes it.
+int pollUntil(pollfd* fds, nfds_t count, Clock::time_point deadline) {
+  const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(left);
+  const timespec timeout{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(std::chrono::nanoseconds(left - seconds).count())};
+  return ::ppoll(fds, count, &timeout, nullptr);
 }
 
 // "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
@@ -147,7 +152,7 @@ ReadResult SerialDevice::waitAfterHangUp(Native& native) {
   const auto deadline = Clock::now() + kTimeout;
   while (true) {
     pollfd wake{native.wake.get(), POLLIN, 0};
-    int ready = ::poll(&wake, 1, pollTimeout(deadline));
+    int ready = pollUntil(&wake, 1, deadline);
     if (ready > 0) return {ReadStatus::Closed, {}};
     if (ready == 0 || errno != EINTR) return {ReadStatus::HangUp, {}};
   }
@@ -169,18 +174,33 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     return {ReadStatus::HangUp, {}};
   };
 
+  // Waiting for a byte, the read sleeps until one comes. Once bytes flow it
+  // does not wake for each of them: it lets them gather for kGather (never
+  // past the deadline, cut short by a close), then takes all that is there.
+  // The inter-byte time-out runs from when the bytes were taken.
+  bool gathering = false;
   while (bytes.size() < n) {
+    const auto now = Clock::now();
     const auto deadline = afterLastByte ? std::min(total, *afterLastByte) : total;
-    if (Clock::now() >= deadline) break;
+    if (now >= total || (now >= deadline && !gathering)) break;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    int ready = ::poll(fds, 2, pollTimeout(deadline));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      return {ReadStatus::Error, {}};
+    if (gathering) {
+      int ready = pollUntil(&fds[1], 1, std::min(now + kGather, deadline));
+      if (ready < 0 && errno != EINTR) return {ReadStatus::Error, {}};
+      if (ready > 0) return {ReadStatus::Closed, {}};
+    } else {
+      int ready = pollUntil(fds, 2, deadline);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return {ReadStatus::Error, {}};
+      }
+      if (fds[1].revents != 0) return {ReadStatus::Closed, {}};
+      if (ready == 0) continue;
+      if (fds[0].revents & POLLNVAL) return {ReadStatus::Error, {}};
+      // A byte came: let more gather first. A hang-up is taken at once.
+      gathering = true;
+      if (!(fds[0].revents & (POLLHUP | POLLERR))) continue;
     }
-    if (fds[1].revents != 0) return {ReadStatus::Closed, {}};
-    if (ready == 0) continue;
-    if (fds[0].revents & POLLNVAL) return {ReadStatus::Error, {}};
 
     ssize_t got = ::read(fd, buffer, n - bytes.size());
     if (got > 0) {
@@ -190,6 +210,7 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       return hangUp();
     } else if (errno == EAGAIN || errno == EINTR) {
       if (fds[0].revents & (POLLHUP | POLLERR)) return hangUp();
+      gathering = false;  // the line went quiet: sleep until the next byte
     } else if (errno == EIO) {
       return hangUp();
     } else {
@@ -217,7 +238,7 @@ std::size_t SerialDevice::writeNative(Native& native, std::string_view bytes, bo
     }
     if (Clock::now() >= deadline) return 0;
     pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
-    int ready = ::poll(fds, 2, pollTimeout(deadline));
+    int ready = pollUntil(fds, 2, deadline);
     if (ready < 0 && errno != EINTR) return 0;
     if (fds[1].revents != 0) return 0;
     if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLOUT)) return 0;
