@@ -43,7 +43,7 @@ struct Graph {
     QApplication::processEvents();
   }
 
-  // New, empty lines in the design's colours (lines cannot be cleared).
+  // New, empty lines in the window's colours (lines cannot be cleared).
   void fresh() {
     lines.clear();
     for (std::uint32_t color : {0x0000FFu, 0xFF0000u, 0xFF00FFu, 0xF0CAA6u}) {

@@ -3,7 +3,7 @@
 // THIEditMulti, its inner edge, and is placed in its parent through a wrapper.
 //
 // A container names its points next to its in/out table, in the table's
-// order, each list closed by its count, and pins the counts to its design
+// order, each list closed by its count, and pins the counts to that
 // table, so that adding or dropping a point is a deliberate change:
 //   enum Inputs : std::size_t { kChunkIn, kResetIn, kInputCount };
 //   enum Outputs : std::size_t { kRecordOut, kOutputCount };

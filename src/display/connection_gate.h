@@ -13,7 +13,7 @@
 //   doOff    an "hG=" field (any thread): on the GUI thread, onOff fires.
 //
 // doOn and doOff are handed to the GUI thread in the order in which they
-// came, so a record that carries both ends with onOn, as the design has it.
+// came, so a record that carries both ends with onOn: the lamp lit, STOP enabled.
 // While the GUI thread stalls only the newest of them waits: the lamp and
 // the button need nothing but the latest process state.
 //

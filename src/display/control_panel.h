@@ -84,8 +84,8 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
     kUpperHeaterPowerOut, kLowerHeaterPowerOut, kFailureOut, kOutputCount
   };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
-  // The design table plus the failure input and output, the port-opened
-  // input and the connection data point.
+  // The points of the table above: the designed ones plus the failure input
+  // and output, the port-opened input and the connection data point.
   static_assert(kInputCount == 4 && kOutputCount == 8 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};

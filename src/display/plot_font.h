@@ -1,5 +1,5 @@
 #pragma once
-// The scale font of a graph. The design gives it by its character-cell
+// The scale font of a graph. It is given by its character-cell
 // height in pixels (8); its face is a bitmap face whose smallest size is 8
 // points (a 13-pixel cell at 96 DPI), and the system's font mapper does not
 // scale a bitmap face down: asked for a smaller cell it gives that smallest

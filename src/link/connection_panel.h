@@ -99,8 +99,8 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
-  // The design table plus the port-opened input, the failure output and the
-  // connection data point.
+  // The points of the table above: the designed ones plus the port-opened
+  // input, the failure output and the connection data point.
   static_assert(kInputCount == 3 && kOutputCount == 3 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};

@@ -1,7 +1,6 @@
 #pragma once
 // Where a control or window stands: its left-top corner in its parent (or on
-// the screen, for a window) and its size, in pixels, as the design gives
-// them.
+// the screen, for a window) and its size, in pixels.
 //
 //   THILabel caption(box.client(), {.bounds = {.left = 5, .top = 15, .width = 179, .height = 23}});
 
