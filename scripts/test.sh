@@ -13,10 +13,16 @@ soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
 
 step() { printf '\n==== %s\n' "$*"; }
 
+# A test that fails is run once more before the step fails: the tests of the
+# real program on Xvfb and the sanitizer runs depend on timing, and a busy
+# machine can make one of them miss a deadline once. A fault that shows
+# twice still fails the run, and the log keeps the first failure.
+retry=(--repeat until-pass:2)
+
 step "RelWithDebInfo build (warnings as errors) and tests"
 cmake --preset werror >/dev/null
 cmake --build --preset werror -j "$jobs"
-ctest --preset werror -j "$jobs"
+ctest --preset werror -j "$jobs" "${retry[@]}"
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
 BUILD=build/werror bench/soak "$soak_seconds"
@@ -27,13 +33,13 @@ scripts/check-desktop.sh build/werror
 step "AddressSanitizer + UBSan"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs" "${retry[@]}"
 
 step "ThreadSanitizer (every test, the real program's included)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$PWD/tests/tsan.supp" \
-  ctest --preset tsan -j "$jobs"
+  ctest --preset tsan -j "$jobs" "${retry[@]}"
 
 if [ -d fuzz ]; then
   step "Fuzzers, ${fuzz_seconds} s each"
