@@ -43,30 +43,25 @@ inline std::string fileText(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::vector<std::string> lines(const std::string& text) {
+// The pieces of `text` between the ends; a last piece without its end is kept.
+inline std::vector<std::string> splitAtEnds(const std::string& text, const std::string& lineEnd) {
   std::vector<std::string> out;
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t end = text.find('\n', at);
+    const std::size_t end = text.find(lineEnd, at);
     out.push_back(text.substr(at, end - at));
     if (end == std::string::npos) break;
-    at = end + 1;
+    at = end + lineEnd.size();
   }
   return out;
 }
 
+inline std::vector<std::string> lines(const std::string& text) { return splitAtEnds(text, "\n"); }
+
 // The rows of a run log CSV: its lines end in CRLF, so a bare line feed stays
 // inside a row (and shows in a comparison).
 inline std::vector<std::string> csvLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find("\r\n", at);
-    out.push_back(text.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 2;
-  }
-  return out;
+  return splitAtEnds(text, "\r\n");
 }
 
 // The files in `folder` with the extension, sorted by name.
