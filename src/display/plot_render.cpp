@@ -108,8 +108,8 @@ PlotRanges plotRanges(const PlotLook& look, std::span<const PlotLineView> lines)
     if (setting != 0.0) return setting;
     return any ? extreme : 0.0;
   };
-  return {bound(look.xRange.min, xLow), bound(look.xRange.max, xHigh), bound(look.yRange.min, yLow),
-          bound(look.yRange.max, yHigh)};
+  return {.x = {bound(look.xRange.min, xLow), bound(look.xRange.max, xHigh)},
+          .y = {bound(look.yRange.min, yLow), bound(look.yRange.max, yHigh)}};
 }
 
 QSize plotSurfaceSize(QSize size, double scale) {
@@ -125,8 +125,8 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
   PlotRaster raster(surface);
   raster.setWidth(g.pen);
 
-  const double dx = spanOf(r.xMin, r.xMax);
-  const double dy = spanOf(r.yMin, r.yMax);
+  const double dx = spanOf(r.x.min, r.x.max);
+  const double dy = spanOf(r.y.min, r.y.max);
   const int gridX = std::max(look.gridX, 1);
   const int gridY = std::max(look.gridY, 1);
   const QRgb grid = look.grid.rgb();
@@ -141,7 +141,7 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
     const double valueStep = dx / gridX;
     const double pixelStep = std::max(static_cast<double>(g.width()) / gridX, scale);
     const bool withLabels = pixelStep > 10.0 * scale;
-    double value = r.xMin;
+    double value = r.x.min;
     if (withLabels) {
       labels.push_back({QPoint(g.left - scaled(2, scale), g.bottom + scaled(1, scale)), labelOf(value)});
     }
@@ -166,10 +166,10 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
     const double valueStep = dy / gridY;
     const double pixelStep = std::max(static_cast<double>(g.height()) / gridY, scale);
     const bool withLabels = pixelStep > 12.0 * scale;
-    double value = r.yMin;
+    double value = r.y.min;
     for (double y = g.bottom; y > g.top - scale; y -= pixelStep) {
       const std::int64_t row = pixel(round(y));
-      if (value != r.yMin) raster.line(g.left, row, g.right, row, grid, look.gridStyle);
+      if (value != r.y.min) raster.line(g.left, row, g.right, row, grid, look.gridStyle);
       if (withLabels) {
         QString text = labelOf(value);
         const QPoint topLeft(g.left - scaled(4, scale) - metrics.horizontalAdvance(text),
@@ -201,10 +201,10 @@ void drawPlotSegments(PlotRaster& raster, QSize surface, const PlotLook& look,
   const int pw = g.width();
   const int ph = g.height();
   if (pw <= 0 || ph <= 0) return;
-  const double dx = spanOf(r.xMin, r.xMax);
-  const double dy = spanOf(r.yMin, r.yMax);
-  const auto column = [&](const PlotSample& s) { return pixel(round((s.x - r.xMin) * pw / dx)) + g.left; };
-  const auto row = [&](const PlotSample& s) { return pixel(round(ph - (s.y - r.yMin) * ph / dy)) + g.top; };
+  const double dx = spanOf(r.x.min, r.x.max);
+  const double dy = spanOf(r.y.min, r.y.max);
+  const auto column = [&](const PlotSample& s) { return pixel(round((s.x - r.x.min) * pw / dx)) + g.left; };
+  const auto row = [&](const PlotSample& s) { return pixel(round(ph - (s.y - r.y.min) * ph / dy)) + g.top; };
 
   raster.setClip(QRect(g.left, g.top, pw, ph));
   raster.setWidth(g.pen);

@@ -65,10 +65,8 @@ struct PlotLineView {
 // automatic one (exactly 0) takes the extreme coordinate of all samples of
 // all lines, or 0 when there is no sample.
 struct PlotRanges {
-  double xMin = 0.0;
-  double xMax = 0.0;
-  double yMin = 0.0;
-  double yMax = 0.0;
+  PlotRange x;
+  PlotRange y;
 
   friend bool operator==(const PlotRanges&, const PlotRanges&) = default;
 };

@@ -54,9 +54,9 @@ const char* lineEnd(CsvLineEnd end) { return end == CsvLineEnd::CrLf ? "\r\n" : 
 
 std::string csvHeader(CsvLineEnd end) {
   std::string header;
-  for (const FieldSpec& spec : kFieldTable) {
-    if (spec.csvName.empty()) continue;
-    header += spec.csvName;
+  for (const FieldSpec& column : kFieldTable) {
+    if (column.csvName.empty()) continue;
+    header += column.csvName;
     header += ',';
   }
   header += "process";
@@ -66,9 +66,9 @@ std::string csvHeader(CsvLineEnd end) {
 
 std::string csvRow(const DecodedRecord& record, CsvLineEnd end) {
   std::string row;
-  for (const FieldSpec& spec : kFieldTable) {
-    if (spec.csvName.empty()) continue;
-    if (const std::string* value = record.lastValue(spec.field)) {
+  for (const FieldSpec& column : kFieldTable) {
+    if (column.csvName.empty()) continue;
+    if (const std::string* value = record.lastValue(column.field)) {
       row += csvField(escapeText(*value));
     }
     row += ',';
