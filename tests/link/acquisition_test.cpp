@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,9 +22,10 @@
 #include "link/mm_timer.h"
 #include "link/processing_chain.h"
 #include "link/thread.h"
-#include "support/pty_pair.h"
+#include "support/child_process.h"
 #include "support/delivery_on.h"
 #include "support/needs_program.h"
+#include "support/pty_pair.h"
 
 namespace lotrix {
 namespace {
@@ -259,21 +259,9 @@ TEST_F(AcquisitionTest, RecordsOfTheSimulatorArrive) {
   const std::filesystem::path sim = LOTRIX_SIM_PATH;
   LOTRIX_NEEDS(std::filesystem::exists(sim), "the simulator, " << sim);
 
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    ::execl(sim.c_str(), sim.c_str(), "--fast", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
+  ChildProcess child({sim, "--fast"}, {}, {.stdoutPipe = true});
   std::string path;
-  for (char c; ::read(out[0], &c, 1) == 1 && c != '\n';) path += c;
-  ::close(out[0]);
+  for (char c; ::read(child.stdoutFd(), &c, 1) == 1 && c != '\n';) path += c;
   ASSERT_FALSE(path.empty()) << "the simulator printed no device path";
 
   {
@@ -283,9 +271,8 @@ TEST_F(AcquisitionTest, RecordsOfTheSimulatorArrive) {
     EXPECT_NE(net.sink.text().find("WK="), std::string::npos);
     net.pressDisconnect();
   }
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  child.signal(SIGTERM);
+  child.waitForExit(5000ms);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -49,6 +51,33 @@ class RecorderOf : NonCopyable {
 
   mutable std::mutex mutex_;
   std::vector<Kept> kept_;
+};
+
+// Counts the passes through its input, from any thread: how many, how many
+// ran at the same time at the most, and whether one ran on the thread that
+// made the probe. While `hold` is set a pass waits until it is cleared;
+// `during`, when set, runs inside each pass with the pass's number.
+class PassProbe : NonCopyable {
+ public:
+  Input doPass = input<&PassProbe::pass>(this);
+  std::atomic<int> count{0};
+  std::atomic<int> inside{0};
+  std::atomic<int> mostInside{0};
+  std::atomic<bool> hold{false};
+  std::atomic<bool> onCallerThread{false};
+  std::function<void(int pass)> during;
+  const std::thread::id caller = std::this_thread::get_id();
+
+ private:
+  void pass(TData&) {
+    if (std::this_thread::get_id() == caller) onCallerThread = true;
+    const int now = ++inside;
+    if (now > mostInside) mostInside = now;
+    while (hold) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int n = ++count;
+    if (during) during(n);
+    --inside;
+  }
 };
 
 inline std::string textOf(TData& data) { return data.toStr(); }

@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,12 +9,44 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
 namespace lotrix::testing {
 
-ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, std::string> env) {
+namespace {
+
+// A pipe for one of the child's streams; the child makes the write end that
+// stream with dup2, which also clears the close-on-exec flag of the copy.
+class StreamPipe {
+ public:
+  explicit StreamPipe(bool wanted) {
+    if (wanted && ::pipe2(fds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  }
+  ~StreamPipe() {
+    for (const int fd : fds_) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  StreamPipe(const StreamPipe&) = delete;
+  StreamPipe& operator=(const StreamPipe&) = delete;
+
+  // In the child: the write end becomes `stream`.
+  void becomeInChild(int stream) const {
+    if (fds_[1] >= 0) ::dup2(fds_[1], stream);
+  }
+  // In the parent once the child runs: the read end, which the caller now owns.
+  int takeReadEnd() { return std::exchange(fds_[0], -1); }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, std::string> env,
+                           OutputPipes pipes) {
   std::map<std::string, std::string> all;
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
@@ -30,12 +63,18 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, std::map<std::string, 
   for (std::string& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  StreamPipe out(pipes.stdoutPipe), err(pipes.stderrPipe);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    out.becomeInChild(STDOUT_FILENO);
+    err.becomeInChild(STDERR_FILENO);
     ::execve(args[0], args.data(), envp.data());
     ::_exit(127);
   }
+  stdoutFd_ = out.takeReadEnd();
+  stderrFd_ = err.takeReadEnd();
 }
 
 ChildProcess::~ChildProcess() {
@@ -44,6 +83,8 @@ ChildProcess::~ChildProcess() {
     int status = 0;
     ::waitpid(pid_, &status, 0);
   }
+  if (stdoutFd_ >= 0) ::close(stdoutFd_);
+  if (stderrFd_ >= 0) ::close(stderrFd_);
 }
 
 bool ChildProcess::running() {

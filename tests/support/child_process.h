@@ -1,7 +1,8 @@
 #pragma once
-// A child process for tests of the real program: started with fork/exec, its
-// environment the test's own plus some overrides; killed and reaped at the end
-// if it is still running.
+// A child process for tests of the real programs: started with fork/exec, its
+// environment the test's own plus some overrides, its stdout and stderr the
+// test's own or pipes the test reads; killed and reaped at the end if it is
+// still running.
 
 #include <sys/types.h>
 
@@ -13,14 +14,24 @@
 
 namespace lotrix::testing {
 
+// Which of a child's output streams go to a pipe instead of the test's own.
+struct OutputPipes {
+  bool stdoutPipe = false;
+  bool stderrPipe = false;
+};
+
 class ChildProcess {
  public:
-  ChildProcess(std::vector<std::string> argv, std::map<std::string, std::string> env = {});
+  ChildProcess(std::vector<std::string> argv, std::map<std::string, std::string> env = {},
+               OutputPipes pipes = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
-  ~ChildProcess();
+  ~ChildProcess();  // also closes the pipes
 
   pid_t pid() const { return pid_; }
+  // The read ends of the piped streams; -1 for a stream that is not piped.
+  int stdoutFd() const { return stdoutFd_; }
+  int stderrFd() const { return stderrFd_; }
 
   bool running();
   void signal(int sig);
@@ -34,6 +45,8 @@ class ChildProcess {
 
  private:
   pid_t pid_ = -1;
+  int stdoutFd_ = -1;
+  int stderrFd_ = -1;
   std::optional<int> status_;
 };
 

@@ -2,16 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
-#include <thread>
-
-extern char** environ;
 
 namespace lotrix::sim::testing {
 
@@ -24,44 +20,23 @@ int msLeft(Clock::time_point deadline) {
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
-}  // namespace
-
-SimProcess::SimProcess(const std::vector<std::string>& args) {
-  int out[2];
-  int err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  std::vector<std::string> argvStrings = {LOTRIX_SIM_PATH};
-  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& s : argvStrings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const int rc = posix_spawn(&pid_, LOTRIX_SIM_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  stdoutFd_ = out[0];
-  stderrFd_ = err[0];
-  fcntl(stderrFd_, F_SETFL, O_NONBLOCK);
-  if (rc != 0) throw std::runtime_error("cannot start " LOTRIX_SIM_PATH);
+std::vector<std::string> simCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {LOTRIX_SIM_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
 }
 
-SimProcess::~SimProcess() {
-  if (!reaped_ && pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  ::close(stdoutFd_);
-  ::close(stderrFd_);
+}  // namespace
+
+SimProcess::SimProcess(const std::vector<std::string>& args)
+    : process_(simCommand(args), {}, {.stdoutPipe = true, .stderrPipe = true}) {
+  ::fcntl(process_.stderrFd(), F_SETFL, O_NONBLOCK);
 }
 
 void SimProcess::collectStderr() {
   char buffer[512];
   ssize_t n;
-  while ((n = ::read(stderrFd_, buffer, sizeof buffer)) > 0) {
+  while ((n = ::read(process_.stderrFd(), buffer, sizeof buffer)) > 0) {
     stderr_.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -79,10 +54,10 @@ std::string SimProcess::readLine(milliseconds timeout) {
       stdoutBuffer_.erase(0, eol + 1);
       return line;
     }
-    pollfd p{stdoutFd_, POLLIN, 0};
+    pollfd p{process_.stdoutFd(), POLLIN, 0};
     if (::poll(&p, 1, msLeft(deadline)) <= 0) return {};
     char buffer[256];
-    const ssize_t n = ::read(stdoutFd_, buffer, sizeof buffer);
+    const ssize_t n = ::read(process_.stdoutFd(), buffer, sizeof buffer);
     if (n <= 0) return {};
     stdoutBuffer_.append(buffer, static_cast<std::size_t>(n));
   }
@@ -93,10 +68,10 @@ std::string SimProcess::readStdoutToEnd(milliseconds timeout) {
   std::string text = std::move(stdoutBuffer_);
   stdoutBuffer_.clear();
   for (;;) {
-    pollfd p{stdoutFd_, POLLIN, 0};
+    pollfd p{process_.stdoutFd(), POLLIN, 0};
     if (::poll(&p, 1, msLeft(deadline)) <= 0) return text;
     char buffer[1024];
-    const ssize_t n = ::read(stdoutFd_, buffer, sizeof buffer);
+    const ssize_t n = ::read(process_.stdoutFd(), buffer, sizeof buffer);
     if (n <= 0) return text;
     text.append(buffer, static_cast<std::size_t>(n));
   }
@@ -108,26 +83,18 @@ bool SimProcess::waitForStderr(std::string_view text, milliseconds timeout) {
     collectStderr();
     if (stderr_.find(text) != std::string::npos) return true;
     if (Clock::now() >= deadline) return false;
-    pollfd p{stderrFd_, POLLIN, 0};
+    pollfd p{process_.stderrFd(), POLLIN, 0};
     ::poll(&p, 1, std::min(msLeft(deadline), 100));
   }
 }
 
-void SimProcess::signal(int sig) { ::kill(pid_, sig); }
+void SimProcess::signal(int sig) { process_.signal(sig); }
 
 std::optional<int> SimProcess::waitExit(milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (;;) {
-    int status = 0;
-    const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-    if (r == pid_) {
-      reaped_ = true;
-      collectStderr();
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-    if (Clock::now() >= deadline) return std::nullopt;
-    std::this_thread::sleep_for(milliseconds(10));
-  }
+  const std::optional<int> status = process_.waitForExit(timeout);
+  if (!status) return std::nullopt;
+  collectStderr();
+  return WIFEXITED(*status) ? WEXITSTATUS(*status) : -WTERMSIG(*status);
 }
 
 LineReader::LineReader(const std::string& path)

@@ -2,14 +2,14 @@
 // Test helpers around the real lotrix-sim binary: the process with its stdout
 // and stderr, and a reader on the pseudo-terminal's slave.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/child_process.h"
 
 namespace lotrix::sim::testing {
 
@@ -19,9 +19,6 @@ class SimProcess {
  public:
   // Starts the simulator with these arguments.
   explicit SimProcess(const std::vector<std::string>& args);
-  ~SimProcess();  // kills the process if it still runs
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
 
   // The next line on stdout, without its newline; empty on time-out or end.
   std::string readLine(milliseconds timeout);
@@ -39,12 +36,9 @@ class SimProcess {
  private:
   void collectStderr();
 
-  pid_t pid_ = -1;
-  int stdoutFd_ = -1;
-  int stderrFd_ = -1;
+  lotrix::testing::ChildProcess process_;  // killed on destruction if it still runs
   std::string stdoutBuffer_;
   std::string stderr_;
-  bool reaped_ = false;
 };
 
 // A reader on a terminal device (the slave), non-blocking, as a monitor opens it.
