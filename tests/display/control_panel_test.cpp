@@ -10,6 +10,7 @@
 #include "core/multi.h"
 #include <QPushButton>
 #include "support/delivery_on.h"
+#include "support/wrapper_points.h"
 
 namespace lotrix {
 namespace {
@@ -80,9 +81,7 @@ TEST_F(ControlPanel, ConnectionPanelPressesLeaveAsOutputsTwoAndThree) {
 }
 
 TEST_F(ControlPanel, HasThreeInputsEightOutputsAndTwoDataPoints) {
-  EXPECT_THROW(panel.in(Panel::kInputCount), std::out_of_range);
-  EXPECT_THROW(panel.out(Panel::kOutputCount), std::out_of_range);
-  EXPECT_THROW(panel.data(Panel::kDataCount), std::out_of_range);
+  testing::expectNoPointPastTheCounts<Panel>(panel);
 }
 
 }  // namespace

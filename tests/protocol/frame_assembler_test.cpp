@@ -10,6 +10,7 @@
 #include "event_log.h"
 #include "stream_samples.h"
 #include "support/delivery_on.h"
+#include "support/wrapper_points.h"
 
 namespace lotrix {
 namespace {
@@ -212,9 +213,7 @@ TEST_F(FrameAssembler, ResetEmptiesThePendingText) {
 }
 
 TEST_F(FrameAssembler, WrapperHasTheAssemblersShape) {
-  EXPECT_THROW(assembler.in(Assembler::kInputCount), std::out_of_range);
-  EXPECT_THROW(assembler.out(Assembler::kOutputCount), std::out_of_range);
-  EXPECT_THROW(assembler.data(Assembler::kDataCount), std::out_of_range);
+  testing::expectNoPointPastTheCounts<Assembler>(assembler);
 }
 
 }  // namespace

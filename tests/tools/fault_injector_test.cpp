@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "receiver_fields.h"
+#include "running_record.h"
 
 namespace lotrix::sim {
 namespace {
 
-std::vector<RecordField> runningFields() {
-  TelemetryRecord r;
-  r.upperPower = 35;
-  r.firmware = "1.2";
-  r.lowerTemperature = 150;
-  r.mode = 1;
-  r.profile = 3;
-  r.thermocouple = 210;
-  r.process = 1;
-  r.lowerPower = 40;
-  return recordFields(r);
-}
+std::vector<RecordField> runningFields() { return recordFields(testing::runningRecord(1)); }
 
 std::string joined(const std::vector<std::string>& bursts) {
   std::string text;

@@ -5,31 +5,18 @@
 #include <string>
 
 #include "receiver_fields.h"
+#include "running_record.h"
 #include "sim/run_model.h"
 
 namespace lotrix::sim {
 namespace {
 
-TelemetryRecord exampleRecord() {
-  TelemetryRecord r;
-  r.upperPower = 35;
-  r.firmware = "1.2";
-  r.lowerTemperature = 150;
-  r.unused = 0;
-  r.mode = 2;
-  r.profile = 3;
-  r.thermocouple = 210;
-  r.process = 1;
-  r.lowerPower = 40;
-  return r;
-}
-
 TEST(SimRecordFormat, RunningRecordHasTheControllersShape) {
-  EXPECT_EQ(formatRecord(exampleRecord()), "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40");
+  EXPECT_EQ(formatRecord(testing::runningRecord(2)), "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=40");
 }
 
 TEST(SimRecordFormat, IdleRecordHasNoProcessField) {
-  TelemetryRecord r = exampleRecord();
+  TelemetryRecord r = testing::runningRecord(2);
   r.process.reset();
   r.upperPower = 0;
   r.lowerPower = 0;
@@ -39,11 +26,11 @@ TEST(SimRecordFormat, IdleRecordHasNoProcessField) {
 }
 
 TEST(SimRecordFormat, FieldsJoinToTheRecord) {
-  const auto fields = recordFields(exampleRecord());
+  const auto fields = recordFields(testing::runningRecord(2));
   ASSERT_EQ(fields.size(), 9u);
   EXPECT_EQ(fields.front().key, "WK=");
   EXPECT_EQ(fields.back().key, "SN=");
-  EXPECT_EQ(joinFields(fields), formatRecord(exampleRecord()));
+  EXPECT_EQ(joinFields(fields), formatRecord(testing::runningRecord(2)));
 }
 
 // Every record of two whole runs (with a stop in the second) reads back, by the
