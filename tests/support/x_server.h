@@ -2,13 +2,13 @@
 // An X server of the test's own (Xvfb on a free display) and the shell
 // helpers that the tests of the real program on it use.
 
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -56,17 +56,13 @@ class XServer {
   XServer() {
     const std::string xvfb = findInPath("Xvfb");
     if (xvfb.empty()) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        xvfb, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0",
-        "1280x1024x24"});
-    ::close(fds[1]);
+    // The server writes the number of the display it took to its stdout.
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{xvfb, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        std::map<std::string, std::string>{}, OutputPipes{.stdoutPipe = true});
     std::string number;
     char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-    ::close(fds[0]);
+    while (::read(server_->stdoutFd(), &c, 1) == 1 && c != '\n') number.push_back(c);
     if (!number.empty()) display_ = ":" + number;
   }
 
