@@ -23,21 +23,10 @@
 #include <vector>
 
 #include "build_site.h"
+#include "non_copyable.h"
 #include "tdata.h"
 
 namespace lotrix {
-
-// Elements are built in place and never copied or moved: links hold their
-// addresses.
-class NonCopyable {
- public:
-  NonCopyable() = default;
-  NonCopyable(const NonCopyable&) = delete;
-  NonCopyable& operator=(const NonCopyable&) = delete;
-
- protected:
-  ~NonCopyable() = default;
-};
 
 // An action input of an element, as a link to be stored in an event point.
 struct Input {

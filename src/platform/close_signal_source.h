@@ -7,16 +7,16 @@
 
 #include <memory>
 
+#include "core/non_copyable.h"
+
 namespace lotrix::platform {
 
-class CloseSignalSource {
+class CloseSignalSource : NonCopyable {
  public:
   // Starts catching at once. One instance at a time.
   CloseSignalSource();
   // Puts the previous handling back.
   ~CloseSignalSource();
-  CloseSignalSource(const CloseSignalSource&) = delete;
-  CloseSignalSource& operator=(const CloseSignalSource&) = delete;
 
   // Blocks until a signal has come that an earlier call did not report, or
   // until wake(); returns the count of signals caught since construction.

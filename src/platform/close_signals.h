@@ -18,16 +18,16 @@
 #include <stop_token>
 #include <thread>
 
+#include "core/non_copyable.h"
+
 namespace lotrix::platform {
 
 class CloseSignalSource;
 
-class CloseSignals {
+class CloseSignals : NonCopyable {
  public:
   CloseSignals();
   ~CloseSignals();
-  CloseSignals(const CloseSignals&) = delete;
-  CloseSignals& operator=(const CloseSignals&) = delete;
 
   // The close signals that came since construction.
   unsigned received() const;

@@ -18,14 +18,14 @@
 #include <mutex>
 #include <thread>
 
+#include "core/non_copyable.h"
+
 namespace lotrix::platform {
 
-class PeriodicTimer {
+class PeriodicTimer : NonCopyable {
  public:
   PeriodicTimer() = default;
   ~PeriodicTimer();
-  PeriodicTimer(const PeriodicTimer&) = delete;
-  PeriodicTimer& operator=(const PeriodicTimer&) = delete;
 
   // The first call comes one period after the start. False, with nothing
   // changed, when already running, or when period is not positive or the

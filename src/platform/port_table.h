@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/non_copyable.h"
+
 namespace lotrix::platform {
 
 struct PortEntry {
@@ -77,12 +79,10 @@ class PortTable {
 };
 
 // The numbers given in one run of the program.
-class PortNumbering {
+class PortNumbering : NonCopyable {
  public:
   // Adapters are mapped to <deviceDirectory>/<tty name>.
   explicit PortNumbering(std::string sysfsTtyRoot, std::string deviceDirectory = "/dev");
-  PortNumbering(const PortNumbering&) = delete;
-  PortNumbering& operator=(const PortNumbering&) = delete;
 
   // The process's numbering over /sys/class/tty.
   static PortNumbering& system();

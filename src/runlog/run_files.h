@@ -17,17 +17,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/non_copyable.h"
+
 namespace lotrix {
 
-class RunFiles {
+class RunFiles : NonCopyable {
  public:
   // Creates the folder if needed and the run's CSV; nullptr, with `error`
   // set to one line, when either cannot be made. `stamp` is YYYYMMDD-HHMMSS.
   static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
                                           const std::string& stamp, std::string& error);
   ~RunFiles();
-  RunFiles(const RunFiles&) = delete;
-  RunFiles& operator=(const RunFiles&) = delete;
 
   // Appends the text to the CSV and flushes it to the system. False, with
   // `error` set, when it could not be written whole.

@@ -40,6 +40,7 @@
 #include <string>
 #include <thread>
 
+#include "core/non_copyable.h"
 #include "protocol/record_decoder.h"
 #include "runlog/run_chart.h"
 
@@ -61,13 +62,11 @@ struct RunLogSettings {
   std::function<void(const std::string&)> onFailure;
 };
 
-class RunLogWriter {
+class RunLogWriter : NonCopyable {
  public:
   explicit RunLogWriter(RunLogSettings settings);
   // close().
   ~RunLogWriter();
-  RunLogWriter(const RunLogWriter&) = delete;
-  RunLogWriter& operator=(const RunLogWriter&) = delete;
 
   void connected();
   void record(RunLogRecord record);
