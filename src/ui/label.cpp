@@ -3,6 +3,10 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "control_look.h"
 #include "gui_thread.h"
@@ -14,6 +18,12 @@ namespace {
 
 // A QLabel that sets its text the way static text is drawn: at blanks
 // wrapped, from the top edge, clipped to the inside of its edge.
+//
+// The text is laid out once per text, font and size, not at every paint: a
+// readout is repainted once per value, and measuring the text to wrap and
+// to centre it, then drawing it, shaped it three times over. A text on one
+// line (every readout value) is shaped once, into a QTextLayout that the
+// paint draws; other texts keep their wrapped lines and positions.
 class StaticText final : public QLabel {
  public:
   StaticText(QWidget* parent, TextAlign align, bool autoSize)
@@ -28,29 +38,113 @@ class StaticText final : public QLabel {
   void showText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
+    layout_.reset();
     if (autoSize_) fitToText();
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    drawFrame(&painter);
+    drawEdge(painter);
     const QRect area = contentsRect();
+    if (!layout_) layout_ = layOut(area);
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
-    const QFontMetrics metrics(font());
-    int y = area.top();
-    for (const QString& line : wrapAtBlanks(text(), metrics, area.width())) {
-      if (y > area.bottom()) break;
-      int x = area.left();
-      if (align_ == TextAlign::center) x += (area.width() - metrics.horizontalAdvance(line)) / 2;
-      painter.drawText(x, y + metrics.ascent(), line);
-      y += metrics.height();
+    if (layout_->single) {
+      layout_->single->draw(&painter, layout_->singleAt);
+      return;
     }
+    for (const Line& line : layout_->lines) painter.drawText(line.at, line.text);
+  }
+
+  void resizeEvent(QResizeEvent* event) override {
+    layout_.reset();
+    QLabel::resizeEvent(event);
+  }
+
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) layout_.reset();
+    QLabel::changeEvent(event);
   }
 
  private:
+  struct Line {
+    QPoint at;  // the start of the baseline
+    QString text;
+  };
+  struct Layout {
+    std::unique_ptr<QTextLayout> single;  // the text on one line, shaped
+    QPointF singleAt;                     // where the layout is drawn from
+    std::vector<Line> lines;              // otherwise, the wrapped lines
+  };
+
+  // The thin sunken edge as four fills: the shadow along the top and left,
+  // the light along the bottom and right, the pixels of the style's 1-pixel
+  // sunken panel without its line drawing.
+  void drawEdge(QPainter& painter) {
+    if (frameStyle() != (QFrame::Panel | QFrame::Sunken) || lineWidth() != 1) {
+      drawFrame(&painter);
+      return;
+    }
+    const QRect r = rect();
+    if (r.isEmpty()) return;
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), shadow);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), shadow);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+    painter.fillRect(QRect(r.right(), r.top(), 1, r.height() - 1), light);
+  }
+
+  // Control characters and the line and paragraph separators: a layout
+  // would break lines at some of them.
+  static bool breaksLines(QChar c) {
+    return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+  }
+
+  // The left end of a line `width` wide in `area`.
+  int lineLeft(const QRect& area, int width) const {
+    if (align_ == TextAlign::center) return area.left() + (area.width() - width) / 2;
+    return area.left();
+  }
+
+  // A text without control characters that fits the width stands on one
+  // line as it is; the rest goes through the line breaking. Either way the
+  // lines start where drawText with the font's whole-pixel metrics puts them.
+  std::unique_ptr<Layout> layOut(const QRect& area) const {
+    auto layout = std::make_unique<Layout>();
+    const QString& shown = text();
+    const QFontMetrics metrics(font());
+    if (shown.isEmpty()) return layout;
+    if (std::none_of(shown.begin(), shown.end(), breaksLines)) {
+      auto single = std::make_unique<QTextLayout>(shown, font());
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      single->setTextOption(option);
+      single->setCacheEnabled(true);  // keeps the shaped glyphs for the paints
+      single->beginLayout();
+      QTextLine line = single->createLine();
+      line.setNumColumns(static_cast<int>(shown.size()));
+      single->endLayout();
+      const int width = qRound(line.horizontalAdvance());
+      if (width <= area.width()) {
+        // The layout puts the baseline at its own ascent; drawText at the
+        // ascent in whole pixels.
+        layout->singleAt = QPointF(lineLeft(area, width), area.top() + metrics.ascent() - line.ascent());
+        layout->single = std::move(single);
+        return layout;
+      }
+    }
+    int y = area.top();
+    for (const QString& line : wrapAtBlanks(shown, metrics, area.width())) {
+      if (y > area.bottom()) break;
+      layout->lines.push_back({QPoint(lineLeft(area, metrics.horizontalAdvance(line)), y + metrics.ascent()), line});
+      y += metrics.height();
+    }
+    return layout;
+  }
+
   void fitToText() {
     const int edge = frameWidth();
     resize(unwrappedTextSize(text(), QFontMetrics(font())) + QSize(2 * edge, 2 * edge));
@@ -58,6 +152,7 @@ class StaticText final : public QLabel {
 
   const TextAlign align_;
   const bool autoSize_;
+  mutable std::unique_ptr<Layout> layout_;  // null until the next paint lays the text out
 };
 
 }  // namespace

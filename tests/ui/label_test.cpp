@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
+#include <QPainter>
 
 #include "core/cp1251.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
+#include "ui/text.h"
 #include "ui/text_wrap.h"
 #include "widget_test_support.h"
 
@@ -178,6 +181,64 @@ TEST_F(Label, WrapsOntoTheNextLineAndCutsOffWhatDoesNotFit) {
     EXPECT_EQ(cut.pixelColor(0, y), dark) << y;
   }
   EXPECT_EQ(cut.pixelColor(15, cut.height() - 1), light);
+}
+
+// The label lays its text out once per text, not at every paint, and draws
+// its edge with fills; what it draws must stay what the style's frame and
+// drawing each wrapped line at the font's whole-pixel metrics draw, to the
+// pixel.
+TEST_F(Label, DrawsExactlyWhatTheFrameAndDrawingItsLinesDraw) {
+  const FontSpec small{.face = "MS Sans Serif"_cp, .points = 8};
+  struct Case {
+    std::string_view text;  // Windows-1251
+    FontSpec font;
+    int width;
+    TextAlign align;
+    bool edge;
+  };
+  const Case cases[] = {
+      {"215", kReadoutFont, 176, TextAlign::center, true},
+      {"215", kReadoutFont, 176, TextAlign::left, false},
+      {"  215", kReadoutFont, 176, TextAlign::center, true},  // leading blanks
+      {"215  ", kReadoutFont, 176, TextAlign::center, false},  // trailing blanks count in the centring
+      {"1.2", kReadoutFont, 161, TextAlign::center, true},
+      {"Режим 1"_cp, small, 100, TextAlign::left, false},
+      {"88 88", kReadoutFont, 60, TextAlign::center, true},  // wrapped
+      {"8888888888", kReadoutFont, 40, TextAlign::left, true},  // one word, cut off
+      {"a\tb\x01c", small, 100, TextAlign::left, false},  // control characters
+      {"ab\ncd", small, 100, TextAlign::center, true},
+      {"", small, 100, TextAlign::left, true},
+  };
+  for (const Case& c : cases) {
+    THILabel label(host.get(), {.bounds = {.width = c.width, .height = 60}, .text = c.text,
+                                .font = c.font, .align = c.align, .staticEdge = c.edge});
+    QLabel* widget = label.widget();
+    const QImage drawn = imageOf(widget);
+
+    QFrame frame(host.get());
+    frame.setGeometry(widget->geometry());
+    frame.setPalette(widget->palette());
+    frame.setAutoFillBackground(true);
+    frame.setFrameStyle(widget->frameStyle());
+    frame.setLineWidth(widget->lineWidth());
+    QImage expected = imageOf(&frame);
+    QPainter painter(&expected);
+    const QRect area = widget->contentsRect();
+    const QFont font = widget->font();
+    const QFontMetrics metrics(font);
+    painter.setClipRect(area);
+    painter.setFont(font);
+    painter.setPen(widget->palette().color(QPalette::WindowText));
+    int y = area.top();
+    for (const QString& line : wrapAtBlanks(toQString(c.text), metrics, area.width())) {
+      const int x = area.left() + (c.align == TextAlign::center
+                                       ? (area.width() - metrics.horizontalAdvance(line)) / 2 : 0);
+      painter.drawText(x, y + metrics.ascent(), line);
+      y += metrics.height();
+    }
+    painter.end();
+    EXPECT_TRUE(drawn == expected) << toQString(c.text).toStdString() << (c.edge ? ", edged" : "");
+  }
 }
 
 TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
