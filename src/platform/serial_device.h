@@ -52,8 +52,10 @@ class SerialDevice {
   static constexpr std::size_t kMaxRead = 4096;
   static constexpr int kTimeoutMs = 15;
   // How long a read lets bytes gather once they flow, instead of waking for
-  // each one; the most a read returns later than its time-outs say.
-  static constexpr int kGatherMs = 5;
+  // each one; the most a read returns later than its time-outs say. The
+  // acquisition timer's period: a read looks at the line as often as the
+  // timer would.
+  static constexpr int kGatherMs = 10;
 
   // The table is asked for afresh at each open.
   SerialDevice();  // PortTable::fromSystem
@@ -75,11 +77,13 @@ class SerialDevice {
   //
   // The time-outs are minimums and the lateness is bounded: a read never
   // returns earlier than they say, and at most kGatherMs later. Once a byte
-  // has come, the read sleeps kGatherMs (cut short by a close, never past its
-  // deadlines) and then takes all bytes that are there, rather than waking at
-  // every byte; the 15 ms after a byte run from when it was taken, at most
-  // kGatherMs after it came. At 9600 baud the reading thread wakes about 200
-  // times a second instead of about 1000.
+  // has come, the read sleeps kGatherMs, or until the bytes still missing
+  // can have come at the line's speed if that is sooner (cut short by a
+  // close, never past its deadlines), and then takes all bytes that are
+  // there, rather than waking at every byte; the 15 ms after a byte run from
+  // when it was taken, at most kGatherMs after it came. So a read that fills
+  // up at the line rate returns when its last byte is due, and at 9600 baud
+  // the reading thread wakes about 110 times a second instead of about 1000.
   //
   // A hang-up is reported at once (within kGatherMs while bytes flow), with
   // nothing read (bytes that arrived in the same read before it are returned

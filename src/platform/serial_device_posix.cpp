@@ -86,11 +86,19 @@ bool sameSpeed(const termios& wanted, const termios& actual) {
   return cfgetispeed(&wanted) == cfgetispeed(&actual) && cfgetospeed(&wanted) == cfgetospeed(&actual);
 }
 
+// How long one character takes on the line in `mode` (about 1.04 ms at
+// 9600 baud, 8N1): no two bytes arrive closer than that.
+Clock::duration characterTime(const SerialMode& mode) {
+  const long long bits = 1 + mode.dataBits + (mode.parity == 'N' ? 0 : 1) + mode.stopBits;
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(bits * 1'000'000'000LL / mode.baud));
+}
+
 }  // namespace
 
 struct SerialDevice::Native {
   UniqueFd fd;
   UniqueFd wake;  // eventfd, signalled by wakeCalls()
+  Clock::duration byteTime;  // one character on the line: start, data, parity and stop bits
 };
 
 void SerialDevice::NativeRelease::operator()(Native* native) const {
@@ -140,7 +148,7 @@ SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const 
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (!wake) return failure(systemError(port, device, errno, "eventfd"));
 
-  return NativePtr(new Native{std::move(fd), std::move(wake)});
+  return NativePtr(new Native{std::move(fd), std::move(wake), characterTime(mode)});
 }
 
 void SerialDevice::wakeCalls(Native& native) {
@@ -175,9 +183,10 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   };
 
   // Waiting for a byte, the read sleeps until one comes. Once bytes flow it
-  // does not wake for each of them: it lets them gather for kGather (never
-  // past the deadline, cut short by a close), then takes all that is there.
-  // The inter-byte time-out runs from when the bytes were taken.
+  // does not wake for each of them: it lets them gather for kGather, or less
+  // when the bytes still missing can all be there sooner at the line's speed
+  // (never past the deadline, cut short by a close), then takes all that is
+  // there. The inter-byte time-out runs from when the bytes were taken.
   bool gathering = false;
   while (bytes.size() < n) {
     const auto now = Clock::now();
@@ -185,7 +194,9 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     if (now >= total || (now >= deadline && !gathering)) break;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     if (gathering) {
-      int ready = pollUntil(&fds[1], 1, std::min(now + kGather, deadline));
+      const auto missing = static_cast<Clock::rep>(n - bytes.size());
+      const auto gather = std::min<Clock::duration>(kGather, native.byteTime * missing);
+      int ready = pollUntil(&fds[1], 1, std::min(now + gather, deadline));
       if (ready < 0 && errno != EINTR) return {ReadStatus::Error, {}};
       if (ready > 0) return {ReadStatus::Closed, {}};
     } else {
