@@ -7,13 +7,7 @@
 
 namespace lotrix {
 
-TData::TData(const TData& other)
-    : kind_(other.kind_),
-      idata(other.idata),
-      sdata(other.sdata),
-      rdata(other.rdata),
-      forward_(other.forward_) {
-  // Copy the chain iteratively so a long multi-value cannot exhaust the stack.
+void TData::copyChain(const TData& other) {
   TData* last = this;
   for (const TData* part = other.next_.get(); part; part = part->next_.get()) {
     last->next_ = std::make_unique<TData>();
@@ -34,8 +28,7 @@ TData& TData::operator=(const TData& other) {
   return *this;
 }
 
-TData::~TData() {
-  // Unlink the chain iteratively so a long multi-value cannot exhaust the stack.
+void TData::dropChain() noexcept {
   std::unique_ptr<TData> part = std::move(next_);
   while (part) part = std::move(part->next_);
 }
@@ -47,18 +40,21 @@ void TData::append(TData value) {
 }
 
 void TData::advance() {
-  std::unique_ptr<TData> rest = std::move(next_);
-  if (rest) {
+  if (std::unique_ptr<TData> rest = std::move(next_)) {
     *this = std::move(*rest);
-  } else {
-    *this = TData();
+    return;
   }
+  kind_ = kNull;
+  idata = 0;
+  sdata = SharedText();
+  rdata = 0.0;
+  forward_ = {};
 }
 
 std::int32_t TData::toInt() const {
   switch (kind()) {
     case kInt: return idata;
-    case kStr: return stringToInteger(sdata);
+    case kStr: return stringToInteger(sdata.view());
     case kReal: return realToInteger(rdata);
     default: return 0;
   }
@@ -76,7 +72,7 @@ std::string TData::toStr() const {
 double TData::toReal() const {
   switch (kind()) {
     case kInt: return idata;
-    case kStr: return stringToReal(sdata);
+    case kStr: return stringToReal(sdata.view());
     case kReal: return rdata;
     default: return 0.0;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared_text.h"
+
 namespace lotrix {
 
 class TData;
@@ -39,6 +41,7 @@ class TData {
   explicit TData(std::string value) : kind_(kStr), sdata(std::move(value)) {}
   explicit TData(std::string_view value) : kind_(kStr), sdata(value) {}
   explicit TData(const char* value) : kind_(kStr), sdata(value) {}
+  explicit TData(SharedText value) : kind_(kStr), sdata(std::move(value)) {}
   explicit TData(double value) : kind_(kReal), rdata(value) {}
   static TData noValue() {
     TData d;
@@ -46,11 +49,20 @@ class TData {
     return d;
   }
 
-  TData(const TData& other);
+  TData(const TData& other)
+      : kind_(other.kind_),
+        idata(other.idata),
+        sdata(other.sdata),
+        rdata(other.rdata),
+        forward_(other.forward_) {
+    if (other.next_) copyChain(other);
+  }
   TData& operator=(const TData& other);
   TData(TData&&) noexcept = default;
   TData& operator=(TData&&) noexcept = default;
-  ~TData();
+  ~TData() {
+    if (next_) dropChain();
+  }
 
   // The kind without the forward mark.
   std::uint8_t kind() const noexcept { return kind_ & ~kForwardMark; }
@@ -86,10 +98,15 @@ class TData {
 
  public:
   std::int32_t idata = 0;
-  std::string sdata;
+  SharedText sdata;  // copies share its bytes
   double rdata = 0.0;
 
  private:
+  // The parts after the first, copied and released in loops so that a long
+  // multi-value cannot exhaust the stack.
+  void copyChain(const TData& other);
+  void dropChain() noexcept;
+
   Link forward_;
   std::unique_ptr<TData> next_;
 };

@@ -21,9 +21,10 @@ THIBlockFind::THIBlockFind(Settings settings) : settings_(std::move(settings)) {
 }
 
 void THIBlockFind::search(TData& data) {
-  // The text is a local string: what the found blocks set off cannot change it.
-  const std::string text = detail::takeStr(dataText, data, {});
-  const std::string_view all(text);
+  // The text is a value of our own: what the found blocks set off cannot
+  // change it.
+  const SharedText text = detail::takeText(dataText, data, {});
+  const std::string_view all = text.view();
   const std::string_view start(settings_.start);
   const std::string_view end(settings_.end);
   const bool included = settings_.markers == Included;

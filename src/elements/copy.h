@@ -37,11 +37,11 @@ class THICopy : NonCopyable {
 
  private:
   void copy(TData& data) {
-    std::string text = detail::takeStr(dataText, data, {});
+    SharedText text = detail::takeText(dataText, data, {});
     const std::int32_t count = readInt(dataCount, data, settings_.count);
     const detail::ByteRange range = detail::fromEndRange(text.size(), settings_.position, count);
-    text.erase(range.offset + range.length);
-    text.erase(0, range.offset);
+    // The whole text passes on as it is, sharing its bytes.
+    if (range.length != text.size()) text = SharedText(text.view().substr(range.offset, range.length));
     data = TData(std::move(text));
     onResult.forward(data);
   }

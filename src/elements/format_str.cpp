@@ -44,11 +44,11 @@ std::size_t argumentAt(std::string_view digits, std::size_t count, std::size_t& 
 }  // namespace
 
 void THIFormatStr::format(TData& data) {
-  std::vector<std::string> values;
+  std::vector<SharedText> values;
   values.reserve(args_.size());
   std::size_t total = mask_.size();
   for (const DataPoint& arg : args_) {
-    values.push_back(detail::takeStr(arg, data, {}));
+    values.push_back(detail::takeText(arg, data, {}));
     total += values.back().size();
   }
 
@@ -71,15 +71,16 @@ void THIFormatStr::format(TData& data) {
     }
     std::size_t used = 0;
     if (const std::size_t n = argumentAt(mask.substr(i), values.size(), used)) {
-      out.append(values[n - 1]);
+      out.append(values[n - 1].view());
       i += used;
     } else {
       out += '%';
     }
   }
 
-  result_ = out;
-  data = TData(std::move(out));
+  // The result and the event share the filled mask's bytes.
+  result_ = SharedText(std::move(out));
+  data = TData(result_);
   onResult.forward(data);
 }
 

@@ -44,7 +44,7 @@ class THIFormatStr : NonCopyable {
 
   const std::string mask_;
   std::vector<DataPoint> args_;
-  std::string result_;
+  SharedText result_;
 };
 
 }  // namespace lotrix

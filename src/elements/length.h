@@ -27,7 +27,7 @@ class THILength : NonCopyable {
 
  private:
   void length(TData& data) {
-    const std::string text = detail::takeStr(dataText, data, {});
+    const SharedText text = detail::takeText(dataText, data, {});
     constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
     length_ = static_cast<std::int32_t>(text.size() < kMax ? text.size() : kMax);
     data = TData(length_);

@@ -6,25 +6,31 @@ namespace lotrix::detail {
 
 namespace {
 
-std::string moveText(TData& value) {
+SharedText moveText(TData& value) {
   if (value.kind() == kStr) return std::move(value.sdata);
-  return value.toStr();
+  return SharedText(value.toStr());
 }
 
 }  // namespace
 
-std::string takeStr(const DataPoint& point, TData& event, const std::string& setting) {
+SharedText takeText(const DataPoint& point, TData& event, const std::string& setting) {
   TData answer;
   if (point.read(answer)) return moveText(answer);
-  if (!setting.empty() || event.isNull()) return setting;
-  return takeStr(event);
+  if (!setting.empty() || event.isNull()) return SharedText(setting);
+  return takeText(event);
 }
 
-std::string takeStr(TData& event) {
+SharedText takeText(TData& event) {
   if (event.isNull()) return {};
-  std::string text = moveText(event);
+  SharedText text = moveText(event);
   event.advance();
   return text;
 }
+
+std::string takeStr(const DataPoint& point, TData& event, const std::string& setting) {
+  return takeText(point, event, setting).take();
+}
+
+std::string takeStr(TData& event) { return takeText(event).take(); }
 
 }  // namespace lotrix::detail

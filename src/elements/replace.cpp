@@ -13,22 +13,23 @@ THIReplace::THIReplace(Settings settings) : settings_(std::move(settings)) {
 }
 
 void THIReplace::replace(TData& data) {
-  std::string text = detail::takeStr(data);
+  SharedText text = detail::takeText(data);
   const std::string_view from(settings_.from);
-  std::size_t hit = text.find(from);
-  if (hit != std::string::npos) {
+  const std::string_view all = text.view();
+  std::size_t hit = all.find(from);
+  // A text without `from` passes on as it is, sharing its bytes.
+  if (hit != std::string_view::npos) {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(all.size());
     std::size_t done = 0;
-    const std::string_view all(text);
-    while (hit != std::string::npos) {
+    while (hit != std::string_view::npos) {
       out.append(all.substr(done, hit - done));
       out.append(settings_.to);
       done = hit + from.size();
       hit = all.find(from, done);
     }
     out.append(all.substr(done));
-    text = std::move(out);
+    text = SharedText(std::move(out));
   }
   data = TData(std::move(text));
   onResult.forward(data);

@@ -29,7 +29,7 @@ class THIStrCat : NonCopyable {
  private:
   void strCat(TData& data) {
     std::string text = detail::takeStr(data);
-    text += detail::takeStr(dataSecond, data, second_);
+    text += detail::takeText(dataSecond, data, second_).view();
     data = TData(std::move(text));
     onResult.forward(data);
   }

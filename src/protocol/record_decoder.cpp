@@ -19,7 +19,11 @@ RecordDecoder::RecordDecoder() {
 }
 
 DecodedRecord RecordDecoder::decode(std::string_view recordText) {
-  current_ = DecodedRecord{std::string(recordText), {}, ProcessState::Unchanged};
+  return decode(SharedText(recordText));
+}
+
+DecodedRecord RecordDecoder::decode(const SharedText& recordText) {
+  current_ = DecodedRecord{recordText.str(), {}, ProcessState::Unchanged};
   call(decoder_.doRecord, TData(recordText));
   return std::exchange(current_, {});
 }

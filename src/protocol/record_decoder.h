@@ -45,6 +45,9 @@ class RecordDecoder : NonCopyable {
   // The record text (normalised, ending in "END") with the fields the
   // decoder sends for it, in the order it sends them.
   DecodedRecord decode(std::string_view recordText);
+  // The same for a record text as the assembler delivers it: the decoder's
+  // searches share its bytes.
+  DecodedRecord decode(const SharedText& recordText);
 
  private:
   void fieldFound(TData& data, std::uint16_t field);

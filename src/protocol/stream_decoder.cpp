@@ -16,7 +16,7 @@ void StreamDecoder::feed(std::string_view chunk) {
 void StreamDecoder::reset() { call(assembler_.in(FrameAssembler::kResetIn)); }
 
 void StreamDecoder::recordFound(TData& data) {
-  current_ = records_.decode(data.toStr());
+  current_ = data.kind() == kStr ? records_.decode(data.sdata) : records_.decode(data.toStr());
   open_ = true;
 }
 
@@ -25,6 +25,7 @@ void StreamDecoder::processed(TData&) {
   if (!open_) return;
   open_ = false;
   if (onRecord_) onRecord_(current_);
+  current_ = {};  // no record is kept from one chunk to the next
 }
 
 }  // namespace lotrix
