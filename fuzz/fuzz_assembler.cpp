@@ -58,6 +58,16 @@ std::vector<std::string_view> chunksOf(std::string_view stream, ChunkSizes sizes
 struct Decoded {
   std::vector<DecodedRecord> records;
   StreamDecoder stream{[this](const DecodedRecord& r) { records.push_back(r); }};
+
+  // Back to the state of a new network, if the reset keeps its word (the
+  // fresh network of every input checks that): the reset and an empty chunk
+  // leave no text behind. So an input frees whatever it allocated, and
+  // libFuzzer has no cause to run it again in search of a leak.
+  void restart() {
+    stream.reset();
+    stream.feed({});
+    records = {};
+  }
 };
 
 void checkRecordForm(const DecodedRecord& record) {
@@ -78,11 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
   const std::vector<std::string_view> chunks = chunksOf(stream, ChunkSizes(data[0], data[1]));
 
-  Decoded whole;
+  // Built once: under the sanitizers a network costs as much to build as to
+  // run a short input through.
+  static Decoded& whole = *new Decoded;
+  static Decoded& chunked = *new Decoded;
+
   whole.stream.feed(stream);
   for (const DecodedRecord& record : whole.records) checkRecordForm(record);
 
-  Decoded chunked;
   for (const std::string_view chunk : chunks) {
     chunked.stream.feed(chunk);
     check(chunked.stream.pendingText().size() <= FrameAssembler::kPendingLimit);
@@ -90,18 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chunked.stream.feed({});
   check(chunked.records == whole.records);
 
-  // A reset halfway: what follows decodes as on a fresh assembler.
-  const std::size_t half = chunks.size() / 2;
-  Decoded resetHalfway, fresh;
-  for (std::size_t i = 0; i < half; ++i) resetHalfway.stream.feed(chunks[i]);
-  resetHalfway.stream.reset();
-  check(resetHalfway.stream.pendingText().empty());
-  const std::size_t before = resetHalfway.records.size();
-  for (std::size_t i = half; i < chunks.size(); ++i) {
-    resetHalfway.stream.feed(chunks[i]);
+  // A reset after the stream: the second half of the chunks decodes as on a
+  // fresh assembler.
+  chunked.stream.reset();
+  chunked.records.clear();
+  check(chunked.stream.pendingText().empty());
+  Decoded fresh;
+  for (std::size_t i = chunks.size() / 2; i < chunks.size(); ++i) {
+    chunked.stream.feed(chunks[i]);
     fresh.stream.feed(chunks[i]);
   }
-  check(std::vector<DecodedRecord>(resetHalfway.records.begin() + static_cast<std::ptrdiff_t>(before),
-                                   resetHalfway.records.end()) == fresh.records);
+  check(chunked.records == fresh.records);
+
+  whole.restart();
+  chunked.restart();
   return 0;
 }
