@@ -51,6 +51,10 @@ THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
   palette.setColor(QPalette::Inactive, QPalette::ButtonText, text);
   button_->setPalette(palette);
   button_->setEnabled(settings.enabled);
+  // The style's face covers every pixel of the button, in every state: what
+  // lies under it (the process lamp under STOP) is not painted for a change
+  // of the button, nor the button for a change of what lies under it.
+  button_->setAttribute(Qt::WA_OpaquePaintEvent);
   placeControl(button_, settings.bounds);
   if (!settings.hint.empty()) THIHintManager::setHint(button_, settings.hint);
   QObject::connect(button_.data(), &QPushButton::clicked, button_.data(), [this] { clicked(); });

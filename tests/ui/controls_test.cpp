@@ -16,6 +16,7 @@
 #include "ui/colors.h"
 #include "ui/combo_box.h"
 #include "ui/fonts.h"
+#include "ui/led.h"
 #include "widget_test_support.h"
 
 namespace lotrix {
@@ -135,6 +136,65 @@ TEST_F(Button, TheFocusRectangleShowsOnEveryFocusedButton) {
     QCoreApplication::processEvents();
     EXPECT_NE(testing::imageOf(button), unfocused) << "by Tab";
   }
+}
+
+// The button tells Qt that it paints all its pixels, so that a lamp under it
+// is not repainted with it, nor it with the lamp. That must stay true in
+// every state: nothing of what lies under it may show through.
+TEST_F(Button, ItsFacePaintsEveryPixelInEveryState) {
+  ButtonSettings settings = stopButton();
+  settings.enabled = true;
+  THIButton stop(host.get(), settings);
+  THIButton small(host.get(), {.bounds = {.left = 10, .top = 10, .width = 115, .height = 23},
+                               .caption = "Подключить"_cp,
+                               .font = {.face = "MS Sans Serif"_cp, .points = 8}});
+  showHost();
+  host->activateWindow();
+  const QColor underneath(1, 254, 3);
+  for (QPushButton* button : {stop.widget(), small.widget()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_TRUE(button->testAttribute(Qt::WA_OpaquePaintEvent));
+    const auto faceCovers = [&](const char* state) {
+      QImage face(button->size(), QImage::Format_ARGB32_Premultiplied);
+      face.fill(underneath);
+      button->render(&face, QPoint(), QRegion(), QWidget::DrawChildren);
+      for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x) {
+          if (face.pixelColor(x, y) == underneath) {
+            ADD_FAILURE() << state << ": (" << x << ", " << y << ") shows through";
+            return;
+          }
+        }
+      }
+    };
+    faceCovers("enabled");
+    button->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    faceCovers("focused");
+    button->setDown(true);
+    faceCovers("pressed");
+    button->setDown(false);
+    button->clearFocus();
+    button->setEnabled(false);
+    faceCovers("disabled");
+  }
+}
+
+// A button over a lamp: the lamp's change repaints the lamp only, the
+// button's change the button only.
+TEST_F(Button, ALampUnderTheButtonAndTheButtonRepaintApart) {
+  THILED lamp(host.get(), {.bounds = {.left = 4, .top = 345, .width = 375, .height = 65},
+                           .shape = LedShape::rectangle});
+  THIButton stop(host.get(), stopButton());
+  showHost();
+  testing::PaintCounter lampPaints(lamp.widget()), buttonPaints(stop.widget());
+  call(lamp.doOn);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return lampPaints.count > 0; }));
+  EXPECT_EQ(buttonPaints.count, 0);
+  lampPaints.count = 0;
+  call(stop.doEnabled, TData(1));
+  ASSERT_TRUE(testing::processEventsUntil([&] { return buttonPaints.count > 0; }));
+  EXPECT_EQ(lampPaints.count, 0);
 }
 
 TEST_F(Button, AWindowKeyPressesTheEnabledButtonFromAnywhereInTheWindow) {
