@@ -3,12 +3,13 @@
 // records) to the frame assembler in one batch, as the serial port's read
 // does; the GUI thread runs the batch and paints what it changed: the
 // readouts, STOP and the lamp, the graph. The time is the GUI thread's CPU
-// per chunk. The graph fills as in the first minute of a run: every 400
+// per chunk. The argument is the pause between chunks, in milliseconds. The graph fills as in the first minute of a run: every 400
 // chunks the window is built afresh (outside the timing).
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -77,7 +78,8 @@ class Reader {
 };
 
 // The monitor's window, shown, with the connection gate open so that STOP and
-// the lamp follow the records.
+// the lamp follow the records. The connection panel stays Disconnected, so
+// its once-a-second look for the adapter runs too.
 struct Window {
   std::unique_ptr<MainContainer> form;
   std::unique_ptr<Reader> reader;
@@ -119,9 +121,14 @@ void BM_ChunkOnScreen(benchmark::State& state) {
       state.ResumeTiming();
     }
     window->chunk();
+    if (state.range(0) > 0) std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
   }
 }
-BENCHMARK(BM_ChunkOnScreen)->Unit(benchmark::kMicrosecond);
+// Chunks back to back, and 100 ms apart as at the line rate: between chunks
+// the caches go cold, as they do in the running program, and each chunk
+// costs several times more.
+BENCHMARK(BM_ChunkOnScreen)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChunkOnScreen)->Arg(100)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -173,6 +173,9 @@ THILabel::THILabel(QWidget* parent, const LabelSettings& settings) {
   label->setMargin(0);
   label->setIndent(0);
   placeControl(label, settings.bounds);
+  // A label that keeps its size says so: a new text then asks its parent
+  // for no new layout, which a readout would do at every value.
+  if (!settings.autoSize) label->setFixedSize(label->size());
   if (!settings.text.empty()) label->showText(toQString(settings.text));
   label->show();
 }

@@ -35,6 +35,19 @@ QRect inkBox(const QImage& image, const QColor& background) {
   return box;
 }
 
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+ public:
+  explicit LayoutRequests(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
 const FontSpec kReadoutFont{.face = "Times New Roman"_cp, .points = 25, .bold = true};
 
 TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
@@ -265,10 +278,18 @@ TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
   call(port.doText, TData("Порт контроллера"_cp));
   EXPECT_EQ(port.widget()->size(), sizeOf("Порт контроллера") + QSize(2, 2));
 
-  // Without auto-size the size stays.
+  // Without auto-size the size stays, and a new text asks the parent for no
+  // new layout.
   THILabel fixed(host.get(), {.bounds = {.width = 70, .height = 16}, .font = font});
+  showHost();
+  LayoutRequests requests(host.get());
   call(fixed.doText, TData("a long firmware version"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(fixed.widget()->size(), QSize(70, 16));
+  EXPECT_EQ(requests.count, 0);
+  call(caption.doText, TData("abc"));  // that one grows and shrinks: it asks
+  QCoreApplication::processEvents();
+  EXPECT_EQ(requests.count, 1);
 }
 
 }  // namespace
