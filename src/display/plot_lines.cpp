@@ -21,6 +21,13 @@ std::vector<PlotSample> THIPlotLines::samples() const {
   return samples_;
 }
 
+void THIPlotLines::copyNewSamples(std::vector<PlotSample>& copy) const {
+  std::lock_guard lock(mutex_);
+  // Stored samples are never taken back, so the copy is their beginning.
+  if (copy.size() > samples_.size()) copy.clear();
+  copy.insert(copy.end(), samples_.begin() + static_cast<std::ptrdiff_t>(copy.size()), samples_.end());
+}
+
 void THIPlotLines::add(TData& data) {
   const double y = data.toReal();
   bool stored = false;

@@ -53,6 +53,9 @@ class THIPlotLines : NonCopyable {
   std::size_t count() const;
   // The stored samples, in arrival order.
   std::vector<PlotSample> samples() const;
+  // Brings `copy`, an earlier copy of the stored samples, up to date by
+  // appending those stored since.
+  void copyNewSamples(std::vector<PlotSample>& copy) const;
 
  private:
   friend class THIPlotter;

@@ -58,13 +58,18 @@ QWidget* THIPlotter::widget() const noexcept { return window_.data(); }
 void THIPlotter::attach(THIPlotLines& line) {
   if (THIPlotter* previous = line.plotter_.load()) previous->detach(line);
   lines_.push_back(&line);
+  kept_.emplace_back();
   line.attachTo(this, storeLimit());
   canvas_.forgetLines();
   if (window_) window_->update();
 }
 
 void THIPlotter::detach(THIPlotLines& line) {
-  std::erase(lines_, &line);
+  const auto at = std::find(lines_.begin(), lines_.end(), &line);
+  if (at != lines_.end()) {
+    kept_.erase(kept_.begin() + (at - lines_.begin()));
+    lines_.erase(at);
+  }
   line.attachTo(nullptr, std::numeric_limits<double>::infinity());
   canvas_.forgetLines();
   if (window_) window_->update();
@@ -111,6 +116,16 @@ THIPlotter::Snapshot THIPlotter::snapshot(const QPalette& palette) const {
   return snap;
 }
 
+std::vector<PlotLineView> THIPlotter::keptViews(const QPalette& palette) {
+  std::vector<PlotLineView> views;
+  views.reserve(lines_.size());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i]->copyNewSamples(kept_[i]);
+    views.push_back({plotColor(lines_[i]->color(), palette), kept_[i]});
+  }
+  return views;
+}
+
 QImage THIPlotter::render(double scale) const {
   const QSize size = window_ ? window_->size() : QSize(1, 1);
   QImage surface(plotSurfaceSize(size, scale), QImage::Format_RGB32);
@@ -121,9 +136,9 @@ QImage THIPlotter::render(double scale) const {
 
 void THIPlotter::updateCanvas() {
   if (!window_) return;
-  const Snapshot snap = snapshot(window_->palette());
+  const std::vector<PlotLineView> views = keptViews(window_->palette());
   const double s = scale();
-  const QRect changed = canvas_.update(window_->size(), s, look_, snap.views);
+  const QRect changed = canvas_.update(window_->size(), s, look_, views);
   if (changed.isEmpty()) return;
   // From surface pixels to the window's, where the surface's corner lies on
   // the client area's.
@@ -136,8 +151,7 @@ void THIPlotter::updateCanvas() {
 void THIPlotter::paint(QWidget& window, const QRect& exposed) {
   const QRect outer = window.rect();
   const double s = scale();
-  const Snapshot snap = snapshot(window.palette());
-  canvas_.update(outer.size(), s, look_, snap.views);
+  canvas_.update(outer.size(), s, look_, keptViews(window.palette()));
 
   QPainter painter(&window);
   const QRect client = plotClientRect(outer);

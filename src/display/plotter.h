@@ -87,6 +87,9 @@ class THIPlotter : NonCopyable {
     std::vector<PlotLineView> views;
   };
   Snapshot snapshot(const QPalette& palette) const;
+  // The views of the kept copies of the lines' samples, brought up to date
+  // first: only the samples stored since the last update are copied.
+  std::vector<PlotLineView> keptViews(const QPalette& palette);
   double scale() const;
 
   PlotterSettings settings_;
@@ -97,6 +100,7 @@ class THIPlotter : NonCopyable {
   // while the graph, and with it its window, exists.
   Window* windowForThreads_ = nullptr;
   std::vector<THIPlotLines*> lines_;
+  std::vector<std::vector<PlotSample>> kept_;  // per line: its samples as last drawn (GUI thread)
   PlotLook look_;
   PlotCanvas canvas_;
 };
