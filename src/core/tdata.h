@@ -17,11 +17,24 @@ class TData;
 using Handler = void (*)(void* target, TData& data, std::uint16_t index);
 
 struct Link {
+  Link() noexcept = default;
+  Link(Handler h, void* t, std::uint16_t i) noexcept : handler(h), target(t), index(i) {}
+  // Member by member: the compiler's own copy is a memcpy, which the address
+  // sanitizer turns into a call that checks the range, on every hop of an
+  // event.
+  Link(const Link& other) noexcept : Link(other.handler, other.target, other.index) {}
+  Link& operator=(const Link& other) noexcept {
+    handler = other.handler;
+    target = other.target;
+    index = other.index;
+    return *this;
+  }
+
+  explicit operator bool() const noexcept { return handler != nullptr; }
+
   Handler handler = nullptr;
   void* target = nullptr;
   std::uint16_t index = 0;
-
-  explicit operator bool() const noexcept { return handler != nullptr; }
 };
 
 // Value kinds. Bit 7 of the stored kind is the forward mark.
