@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "control_look.h"
 #include "gui_thread.h"
+#include "shaped_line.h"
 #include "text.h"
 #include "text_wrap.h"
 
@@ -22,8 +22,9 @@ namespace {
 // The text is laid out once per text, font and size, not at every paint: a
 // readout is repainted once per value, and measuring the text to wrap and
 // to centre it, then drawing it, shaped it three times over. A text on one
-// line (every readout value) is shaped once, into a QTextLayout that the
-// paint draws; other texts keep their wrapped lines and positions.
+// line (every readout value) is drawn from its shaped line (shaped_line.h),
+// shaped once per font and text; other texts keep their wrapped lines and
+// positions.
 class StaticText final : public QLabel {
  public:
   StaticText(QWidget* parent, TextAlign align, bool autoSize)
@@ -52,7 +53,7 @@ class StaticText final : public QLabel {
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     if (layout_->single) {
-      layout_->single->draw(&painter, layout_->singleAt);
+      layout_->single->layout.draw(&painter, layout_->singleAt);
       return;
     }
     for (const Line& line : layout_->lines) painter.drawText(line.at, line.text);
@@ -74,9 +75,9 @@ class StaticText final : public QLabel {
     QString text;
   };
   struct Layout {
-    std::unique_ptr<QTextLayout> single;  // the text on one line, shaped
-    QPointF singleAt;                     // where the layout is drawn from
-    std::vector<Line> lines;              // otherwise, the wrapped lines
+    std::shared_ptr<const ShapedLine> single;  // the text on one line, shaped
+    QPointF singleAt;                          // where its layout is drawn from
+    std::vector<Line> lines;                   // otherwise, the wrapped lines
   };
 
   // The thin sunken edge as four fills: the shadow along the top and left,
@@ -118,20 +119,11 @@ class StaticText final : public QLabel {
     const QFontMetrics metrics(font());
     if (shown.isEmpty()) return layout;
     if (std::none_of(shown.begin(), shown.end(), breaksLines)) {
-      auto single = std::make_unique<QTextLayout>(shown, font());
-      QTextOption option;
-      option.setWrapMode(QTextOption::NoWrap);
-      single->setTextOption(option);
-      single->setCacheEnabled(true);  // keeps the shaped glyphs for the paints
-      single->beginLayout();
-      QTextLine line = single->createLine();
-      line.setNumColumns(static_cast<int>(shown.size()));
-      single->endLayout();
-      const int width = qRound(line.horizontalAdvance());
-      if (width <= area.width()) {
+      std::shared_ptr<const ShapedLine> single = shapedLine(shown, font());
+      if (single->width <= area.width()) {
         // The layout puts the baseline at its own ascent; drawText at the
         // ascent in whole pixels.
-        layout->singleAt = QPointF(lineLeft(area, width), area.top() + metrics.ascent() - line.ascent());
+        layout->singleAt = QPointF(lineLeft(area, single->width), area.top() + metrics.ascent() - single->ascent);
         layout->single = std::move(single);
         return layout;
       }
