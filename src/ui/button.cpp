@@ -1,8 +1,15 @@
 #include "button.h"
 
+#include <QImage>
 #include <QKeyEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <vector>
 
 #include "colors.h"
 #include "control_look.h"
@@ -37,10 +44,87 @@ class EnterPresses final : public QObject {
   QPushButton* const button_;
 };
 
+// A push button that keeps the faces the style has painted for it: STOP
+// flips between enabled and disabled with the records, and each flip drew
+// the whole face (bevel, etched caption) through the style again. A face is
+// kept per look of the button (its style option's state, its size and
+// pixel ratio, caption, font, palette, style, and the pixel format painted
+// on) and copied as it is; any change of the button's look that the key
+// does not name throws the faces away.
+class FaceKeepingButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const auto* target = dynamic_cast<const QImage*>(painter.paintEngine()->paintDevice());
+    const Look look{option.state, option.features, option.rect.size(), devicePixelRatio(), option.text,
+                    target ? target->format() : QImage::Format_ARGB32_Premultiplied};
+    auto face = std::find_if(faces_.begin(), faces_.end(), [&look](const Face& f) { return f.look == look; });
+    if (face == faces_.end()) {
+      if (faces_.size() >= kMaxFaces) faces_.clear();
+      faces_.push_back({look, paintFace(option, look)});
+      face = faces_.end() - 1;
+    }
+    painter.drawImage(QPoint(0, 0), face->image);
+  }
+
+  void changeEvent(QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::FontChange:
+      case QEvent::PaletteChange:
+      case QEvent::StyleChange:
+      case QEvent::LayoutDirectionChange:
+      case QEvent::LocaleChange:
+      case QEvent::IconTextChange:
+        faces_.clear();
+        break;
+      default:
+        break;
+    }
+    QPushButton::changeEvent(event);
+  }
+
+ private:
+  struct Look {
+    QStyle::State state;
+    QStyleOptionButton::ButtonFeatures features;
+    QSize size;
+    qreal pixelRatio;
+    QString caption;
+    QImage::Format format;
+    bool operator==(const Look&) const = default;
+  };
+  struct Face {
+    Look look;
+    QImage image;
+  };
+  static constexpr std::size_t kMaxFaces = 8;
+
+  // What the style paints for `option`, on an image as the widget's own
+  // painting would be set up.
+  QImage paintFace(const QStyleOptionButton& option, const Look& look) const {
+    QImage image(look.size * look.pixelRatio, look.format);
+    image.setDevicePixelRatio(look.pixelRatio);
+    image.fill(palette().color(QPalette::Button));
+    QPainter painter(&image);
+    painter.setFont(QFont(font(), this));
+    painter.setPen(QPen(palette().brush(foregroundRole()), 1));
+    painter.setBackground(palette().brush(backgroundRole()));
+    style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    return image;
+  }
+
+  std::vector<Face> faces_;
+};
+
 }  // namespace
 
 THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
-    : button_(new QPushButton(parent)), data_(settings.data) {
+    : button_(new FaceKeepingButton(parent)), data_(settings.data) {
   button_->setText(toQString(settings.caption));
   button_->setAutoDefault(false);
   button_->setDefault(false);

@@ -180,6 +180,59 @@ TEST_F(Button, ItsFacePaintsEveryPixelInEveryState) {
   }
 }
 
+// The button keeps the faces it has painted; what it shows must stay what
+// the style paints for a plain push button of the same settings, to the
+// pixel, in every state and again after its states come back.
+TEST_F(Button, AKeptFaceIsWhatTheStylePaints) {
+  ButtonSettings settings = stopButton();
+  settings.enabled = true;
+  THIButton stop(host.get(), settings);
+  QPushButton plain(host.get());
+  QPushButton* kept = stop.widget();
+  plain.setText(kept->text());
+  plain.setFont(kept->font());
+  plain.setPalette(kept->palette());
+  plain.setGeometry(kept->geometry().translated(0, -200));
+  plain.setAutoDefault(false);
+  showHost();
+  host->activateWindow();
+  // The kept button is opaque, the plain one not: their grabs differ in
+  // format only.
+  const auto face = [](QWidget* button) {
+    return testing::imageOf(button).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const auto same = [&](const char* state) { EXPECT_TRUE(face(kept) == face(&plain)) << state; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "painted" : "kept");
+    host->setFocus();  // neither button has it
+    QCoreApplication::processEvents();
+    kept->setEnabled(true);
+    plain.setEnabled(true);
+    same("enabled");
+    kept->setEnabled(false);
+    plain.setEnabled(false);
+    same("disabled");
+    kept->setEnabled(true);
+    plain.setEnabled(true);
+    kept->setDown(true);
+    plain.setDown(true);
+    same("pressed");
+    kept->setDown(false);
+    plain.setDown(false);
+    kept->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    const QImage focusedKept = face(kept);
+    plain.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(focusedKept == face(&plain)) << "focused";
+  }
+  // A new caption is a new face.
+  host->setFocus();
+  call(stop.doCaption, TData("Стоп"_cp));
+  plain.setText(kept->text());
+  same("new caption");
+}
+
 // A button over a lamp: the lamp's change repaints the lamp only, the
 // button's change the button only.
 TEST_F(Button, ALampUnderTheButtonAndTheButtonRepaintApart) {
