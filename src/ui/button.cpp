@@ -44,13 +44,13 @@ class EnterPresses final : public QObject {
   QPushButton* const button_;
 };
 
-// A push button that keeps the faces the style has painted for it: STOP
-// flips between enabled and disabled with the records, and each flip drew
-// the whole face (bevel, etched caption) through the style again. A face is
-// kept per look of the button (its style option's state, its size and
-// pixel ratio, caption, font, palette, style, and the pixel format painted
-// on) and copied as it is; any change of the button's look that the key
-// does not name throws the faces away.
+// A push button that keeps the faces the style has painted for it, so that
+// STOP, which flips between enabled and disabled with the records, has its
+// bevel and etched caption drawn by the style once per look, not at every
+// flip. A face is kept per look (the style option's state and features,
+// the size and pixel ratio, the caption, the pixel format painted on) and
+// copied as it is; a change of font, palette, style or direction throws the
+// faces away.
 class FaceKeepingButton final : public QPushButton {
  public:
   using QPushButton::QPushButton;

@@ -19,12 +19,11 @@ namespace {
 // A QLabel that sets its text the way static text is drawn: at blanks
 // wrapped, from the top edge, clipped to the inside of its edge.
 //
-// The text is laid out once per text, font and size, not at every paint: a
-// readout is repainted once per value, and measuring the text to wrap and
-// to centre it, then drawing it, shaped it three times over. A text on one
-// line (every readout value) is drawn from its shaped line (shaped_line.h),
-// shaped once per font and text; other texts keep their wrapped lines and
-// positions.
+// The text is laid out once per text, font and size, not at every paint. A
+// text on one line (every readout value) is drawn from its shaped line
+// (shaped_line.h), shaped once per font and text, rather than measured to
+// wrap it, measured again to centre it and shaped a third time to draw it;
+// other texts keep their wrapped lines and positions.
 class StaticText final : public QLabel {
  public:
   StaticText(QWidget* parent, TextAlign align, bool autoSize)
@@ -144,7 +143,7 @@ class StaticText final : public QLabel {
 
   const TextAlign align_;
   const bool autoSize_;
-  mutable std::unique_ptr<Layout> layout_;  // null until the next paint lays the text out
+  std::unique_ptr<Layout> layout_;  // null until the next paint lays the text out
 };
 
 }  // namespace
