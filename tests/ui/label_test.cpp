@@ -35,19 +35,6 @@ QRect inkBox(const QImage& image, const QColor& background) {
   return box;
 }
 
-// Counts the layout requests a widget receives.
-class LayoutRequests : public QObject {
- public:
-  explicit LayoutRequests(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::LayoutRequest) ++count;
-    return false;
-  }
-};
-
 const FontSpec kReadoutFont{.face = "Times New Roman"_cp, .points = 25, .bold = true};
 
 TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
@@ -282,7 +269,7 @@ TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
   // new layout.
   THILabel fixed(host.get(), {.bounds = {.width = 70, .height = 16}, .font = font});
   showHost();
-  LayoutRequests requests(host.get());
+  EventCounter requests(host.get(), QEvent::LayoutRequest);
   call(fixed.doText, TData("a long firmware version"));
   QCoreApplication::processEvents();
   EXPECT_EQ(fixed.widget()->size(), QSize(70, 16));

@@ -19,17 +19,26 @@
 
 namespace lotrix::testing {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
  public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  EventCounter(QWidget* widget, QEvent::Type type) : type_(type) { widget->installEventFilter(this); }
   int count = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
+    if (event->type() == type_) ++count;
     return false;
   }
+
+ private:
+  const QEvent::Type type_;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public EventCounter {
+ public:
+  explicit PaintCounter(QWidget* widget) : EventCounter(widget, QEvent::Paint) {}
 };
 
 // The colour of one pixel of what `widget` paints.
