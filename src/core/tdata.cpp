@@ -69,6 +69,11 @@ std::string TData::toStr() const {
   }
 }
 
+SharedText TData::toText() const {
+  if (kind() == kStr) return sdata;
+  return SharedText(toStr());
+}
+
 double TData::toReal() const {
   switch (kind()) {
     case kInt: return idata;

@@ -84,6 +84,8 @@ class TData {
 
   std::int32_t toInt() const;
   std::string toStr() const;
+  // The value as text, as toStr(); a string value shares its bytes.
+  SharedText toText() const;
   double toReal() const;
 
   // Multi-value chain: the following values of this one.

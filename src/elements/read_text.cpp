@@ -8,7 +8,7 @@ namespace {
 
 SharedText moveText(TData& value) {
   if (value.kind() == kStr) return std::move(value.sdata);
-  return SharedText(value.toStr());
+  return value.toText();
 }
 
 }  // namespace

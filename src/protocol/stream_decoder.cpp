@@ -16,7 +16,7 @@ void StreamDecoder::feed(std::string_view chunk) {
 void StreamDecoder::reset() { call(assembler_.in(FrameAssembler::kResetIn)); }
 
 void StreamDecoder::recordFound(TData& data) {
-  current_ = data.kind() == kStr ? records_.decode(data.sdata) : records_.decode(data.toStr());
+  current_ = records_.decode(data.toText());
   open_ = true;
 }
 

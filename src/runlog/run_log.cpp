@@ -21,7 +21,7 @@ void RunLog::record(TData& data) {
   if (!writer_) return;
   // The time stamps first: the record was framed just now.
   RunLogRecord item{std::chrono::system_clock::now(), std::chrono::steady_clock::now(), {}};
-  item.record = decoder_.decode(data.toStr());
+  item.record = decoder_.decode(data.toText());
   writer_->record(std::move(item));
 }
 

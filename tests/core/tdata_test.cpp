@@ -111,6 +111,12 @@ TEST(TDataConversions, KindsWithoutPayloadGiveZeroAndEmpty) {
   EXPECT_EQ(TData("x").toStr(), "x");
 }
 
+TEST(TDataConversions, ToTextIsToStrAndAStringSharesItsBytes) {
+  for (const TData& d : {TData(), TData(-42), TData(2.5), TData("x")}) EXPECT_EQ(d.toText(), d.toStr());
+  const TData record(std::string(40, 'r'));
+  EXPECT_TRUE(record.toText().sharesBufferWith(record.sdata));
+}
+
 TEST(TData, StringsCarryRawBytes) {
   const std::string raw("a\0b\x01%2\xff", 7);
   TData d(raw);
