@@ -94,6 +94,7 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(disconnectedHub_.out(1), connectButton_.doCaption);
   connect(disconnectedHub_.out(2), enableField_.doData);
   connect(enableField_.onEventData, portField_.doEnabled);
+  connect(disconnectedHub_.out(3), hotPlug_.doResume);  // its looks pause while held
 
   // The port failed: back to Disconnected, on the GUI thread, if the report
   // is of the live connection; then it goes out to be told to the user.
@@ -111,6 +112,7 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(reconnect_.dataField, portField_.getText);
   connect(reconnect_.dataConnection, liveConnection_.getConnection);
   connect(reconnect_.onConnect, connectionSwitch_.doSwitch);
+  connect(reconnect_.onEnd, hotPlug_.doResume);
 }
 
 }  // namespace lotrix

@@ -44,6 +44,8 @@
 // Beyond discovery at start-up, an adapter plugged in later is proposed in
 // the port field while the panel is Disconnected and the field is empty or
 // still holds a proposal for a device that has gone (hot_plug_proposal.h).
+// Its looks pause while the field is held (Connected, or waiting to
+// reconnect) and go on when the panel enters Disconnected or a wait ends.
 //
 // With ConnectionOptions::reconnect, after a failure of a connection whose
 // port had opened (the adapter was unplugged), the panel connects again by
@@ -53,7 +55,8 @@
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, the connection
 // counted, out(0). Entering
-// Disconnected: lamp off, out(1), caption "Подключить", field enabled. All
+// Disconnected: lamp off, out(1), caption "Подключить", field enabled, the
+// hot-plug looks go on. All
 // transitions run on the GUI thread.
 
 #include <cstddef>
@@ -151,7 +154,7 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   // A press: ends a reconnect wait, then toggles the switch.
   THIHub pressHub_{2};
   THIHub connectedHub_{4};
-  THIHub disconnectedHub_{3};
+  THIHub disconnectedHub_{4};
   THIDoData enableField_{TData(1)};
   THIDoData disableField_{TData(0)};
   THIHub discoveryHub_{2};

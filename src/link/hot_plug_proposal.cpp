@@ -18,7 +18,12 @@ void HotPlugProposal::start(TData&) {
   known_ = devices_().value_or(platform::DeviceList{});
   proposal_ = fieldText();
   proposedFor_ = deviceProposed(known_, proposal_);
+  started_ = true;
   timer_.start();
+}
+
+void HotPlugProposal::resume(TData&) {
+  if (started_ && !timer_.isActive()) timer_.start();
 }
 
 std::string HotPlugProposal::fieldText() const {
@@ -38,7 +43,10 @@ std::optional<platform::DeviceRecord> HotPlugProposal::deviceProposed(const plat
 
 void HotPlugProposal::look() {
   TData held;
-  if (dataHeld.read(held) && held.toInt() != 0) return;
+  if (dataHeld.read(held) && held.toInt() != 0) {
+    timer_.stop();
+    return;
+  }
 
   std::vector<std::string> listing = listing_();
   if (listing == lastListing_) return;

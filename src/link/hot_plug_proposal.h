@@ -5,6 +5,9 @@
 //   doStart        the discovery pass has just run: the devices present now
 //                  are the known ones and the field's text is discovery's
 //                  proposal. Starts a look once a period (GUI timer).
+//   doResume       the field may be free again (the panel has entered
+//                  Disconnected, or a wait to reconnect has ended): the
+//                  looks go on, once doStart has come.
 //   onDevice       the entries of a pass over the newly plugged devices, in
 //                  THiDeviceInfo's form; the panel links it to discovery's
 //                  name matching, which puts the port text into the field.
@@ -12,7 +15,8 @@
 //                  panel is Connected, or waits to reconnect).
 //   dataField      the port field's text.
 //
-// A look: nothing at all while held. Otherwise it lists the devices (a
+// A look while held stops the looks until doResume: a held field wakes
+// nothing once a second. Otherwise a look lists the devices (a
 // directory listing) and, only when the listing changed since the last look,
 // builds the device set and compares it with the known devices. Devices new
 // since then are proposed when the field is empty or still holds the last
@@ -39,16 +43,19 @@ class HotPlugProposal : NonCopyable {
   HotPlugProposal(platform::DeviceSource devices, platform::DeviceListing listing);
 
   Input doStart = input<&HotPlugProposal::start>(this);
+  Input doResume = input<&HotPlugProposal::resume>(this);
   Event onDevice;
   DataPoint dataHeld;
   DataPoint dataField;
 
   // One look, as the timer makes it.
   void look();
-  bool started() const { return timer_.isActive(); }
+  // True while the looks go on.
+  bool looking() const { return timer_.isActive(); }
 
  private:
   void start(TData& data);
+  void resume(TData& data);
   std::string fieldText() const;
   // The last of `devices` named for the port text `text`.
   static std::optional<platform::DeviceRecord> deviceProposed(const platform::DeviceList& devices,
@@ -57,6 +64,7 @@ class HotPlugProposal : NonCopyable {
   const platform::DeviceSource devices_;
   const platform::DeviceListing listing_;
   QTimer timer_;
+  bool started_ = false;
   std::vector<std::string> lastListing_;
   platform::DeviceList known_;
   std::string proposal_;

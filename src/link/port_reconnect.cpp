@@ -45,8 +45,13 @@ void PortReconnect::failed(TData& data) {
 void PortReconnect::held(TData& out) const { out = TData(std::int32_t{waiting() || readInt(dataState) != 0}); }
 
 void PortReconnect::look() {
-  if (readInt(dataState) != 0 || fieldText() != port_) {
+  if (readInt(dataState) != 0) {
     timer_.stop();
+    return;
+  }
+  if (fieldText() != port_) {
+    timer_.stop();
+    onEnd.fire();
     return;
   }
   if (!probe_(TData(port_).toInt())) return;

@@ -13,6 +13,8 @@
 //                   back but could not be opened yet). A user's connection
 //                   whose port never opened starts nothing.
 //   doCancel        a press of the connect button by the user: ends the wait.
+//   onEnd           the wait ended with the panel still Disconnected (the
+//                   field's text changed): the field is free again.
 //   onConnect       presses connect on the user's behalf: linked to the
 //                   connection switch's toggle, fired only while
 //                   Disconnected, so the connect runs as for a press (fresh
@@ -59,6 +61,7 @@ class PortReconnect : NonCopyable {
   Input doOpened = input<&PortReconnect::opened>(this);
   Input doFailed = input<&PortReconnect::failed>(this);
   Input doCancel = input<&PortReconnect::cancel>(this);
+  Event onEnd;
   Event onConnect;
   DataPoint dataState;
   DataPoint dataField;

@@ -87,9 +87,11 @@ TEST_F(HotPlug, NothingIsListedWhileConnected) {
   look();
   EXPECT_EQ(listings, listed);
   EXPECT_EQ(field()->currentText(), QString());
+  EXPECT_FALSE(inner().hotPlugProposal().looking()) << "a held field wakes nothing";
 
-  // Back in Disconnected the adapter plugged in meanwhile is new.
+  // Back in Disconnected the looks go on; the adapter plugged in meanwhile is new.
   press();
+  EXPECT_TRUE(inner().hotPlugProposal().looking());
   look();
   EXPECT_EQ(field()->currentText(), QString("2"));
 }
@@ -107,7 +109,7 @@ TEST_F(HotPlug, BuildsTheDeviceSetOnlyWhenTheListingChanged) {
 
 TEST_F(HotPlug, LooksOnceASecondFromStartUpOn) {
   startUp({});
-  EXPECT_TRUE(inner().hotPlugProposal().started());
+  EXPECT_TRUE(inner().hotPlugProposal().looking());
   present({adapter(8)});
   ASSERT_TRUE(testing::processEventsUntil([&] { return field()->currentText() == "8"; }, std::chrono::seconds(3)));
 }

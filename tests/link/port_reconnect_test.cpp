@@ -86,9 +86,12 @@ TEST_F(PanelReconnect, AClickOrAnotherNumberEndsTheWait) {
   field()->lineEdit()->selectAll();
   QTest::keyClicks(field()->lineEdit(), "4");
   adapterBack = true;
+  inner().hotPlugProposal().look();  // held while waiting: the looks pause
+  ASSERT_FALSE(inner().hotPlugProposal().looking());
   reconnect().look();
   EXPECT_FALSE(reconnect().waiting());
   EXPECT_TRUE(showsDisconnected());
+  EXPECT_TRUE(inner().hotPlugProposal().looking()) << "the field is free again";
 }
 
 TEST_F(PanelReconnect, ItsOwnConnectThatCannotOpenWaitsAgain) {
