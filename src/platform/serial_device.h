@@ -56,6 +56,10 @@ class SerialDevice {
   // acquisition timer's period: a read looks at the line as often as the
   // timer would.
   static constexpr int kGatherMs = 10;
+  // The gathers while the line streams: the last read filled up at the
+  // line's full speed without a pause (records back to back). The most a
+  // read then returns later than its time-outs say.
+  static constexpr int kStreamGatherMs = 30;
 
   // The table is asked for afresh at each open.
   SerialDevice();  // PortTable::fromSystem
@@ -76,21 +80,30 @@ class SerialDevice {
   // have passed since the call; n == 0 returns at once.
   //
   // The time-outs are minimums and the lateness is bounded: a read never
-  // returns earlier than they say, and at most kGatherMs later. Once a byte
-  // has come, the read sleeps kGatherMs, or until the bytes still missing
-  // can have come at the line's speed if that is sooner (cut short by a
-  // close, never past its deadlines), and then takes all bytes that are
-  // there, rather than waking at every byte; the 15 ms after a byte run from
-  // when it was taken, at most kGatherMs after it came. So a read that fills
-  // up at the line rate returns when its last byte is due, and at 9600 baud
+  // returns earlier than they say, and at most kGatherMs later
+  // (kStreamGatherMs while the line streams, see below). Once a byte has
+  // come, the read sleeps kGatherMs, or until the bytes still missing can
+  // have come at the line's speed if that is sooner (cut short by a close,
+  // never past its deadlines), and then takes all bytes that are there,
+  // rather than waking at every byte; the 15 ms after a byte run from when
+  // it was taken, at most kGatherMs after it came. So a read that fills up
+  // at the line rate returns when its last byte is due, and at 9600 baud
   // the reading thread wakes about 110 times a second instead of about 1000.
   //
-  // A hang-up is reported at once (within kGatherMs while bytes flow), with
-  // nothing read (bytes that arrived in the same read before it are returned
-  // as Ok first). The device remembers it: every later read until close()
-  // waits 15 ms (cut short by a close) and then reports HangUp again, so a
-  // caller reading in a loop does not spin. The descriptor stays open until
-  // close().
+  // While the line streams (the previous read filled up with every take as
+  // large as the line could carry), the sleeps are kStreamGatherMs long, and
+  // may run past the inter-byte deadline: the reading thread wakes about 40
+  // times a second at 9600 baud. The first take that falls short, or finds
+  // nothing, goes back to kGatherMs. So when a stream stops, the read that
+  // sees it returns up to kStreamGatherMs late (never early), and a pause of
+  // less than that right after a stream may leave two bursts in one read.
+  //
+  // A hang-up is reported at once (at the end of a gather while bytes
+  // flow), with nothing read (bytes that arrived in the same read before it
+  // are returned as Ok first). The device remembers it: every later read
+  // until close() waits 15 ms (cut short by a close) and then reports HangUp
+  // again, so a caller reading in a loop does not spin. The descriptor stays
+  // open until close().
   ReadResult read(std::size_t n);
 
   // Sends all of bytes within 15*len+15 ms. Returns bytes.size() on success,

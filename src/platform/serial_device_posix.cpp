@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <optional>
@@ -33,6 +34,7 @@ using std::chrono::milliseconds;
 constexpr milliseconds kTimeout{SerialDevice::kTimeoutMs};
 
 constexpr milliseconds kGather{SerialDevice::kGatherMs};
+constexpr milliseconds kStreamGather{SerialDevice::kStreamGatherMs};
 
 // poll() until deadline, to the nanosecond: a wait that times out has really
 // reached the deadline, and no later than the scheduler makes it.
@@ -99,6 +101,8 @@ struct SerialDevice::Native {
   UniqueFd fd;
   UniqueFd wake;  // eventfd, signalled by wakeCalls()
   Clock::duration byteTime;  // one character on the line: start, data, parity and stop bits
+  // The last read filled up with the line at its full speed and no pause.
+  std::atomic<bool> streaming{false};
 };
 
 void SerialDevice::NativeRelease::operator()(Native* native) const {
@@ -187,7 +191,15 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   // when the bytes still missing can all be there sooner at the line's speed
   // (never past the deadline, cut short by a close), then takes all that is
   // there. The inter-byte time-out runs from when the bytes were taken.
+  //
+  // While the line streams (the last read filled up at the line's full
+  // speed without a pause) the gathers are kStreamGather long and may run
+  // past the inter-byte deadline; the first take that falls short of what
+  // the line could have carried, or finds nothing, goes back to kGather.
+  bool longGathers = native.streaming.exchange(false);
+  bool paused = false;  // a take fell short, or found nothing
   bool gathering = false;
+  Clock::time_point gatherStart;
   while (bytes.size() < n) {
     const auto now = Clock::now();
     const auto deadline = afterLastByte ? std::min(total, *afterLastByte) : total;
@@ -195,8 +207,9 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     if (gathering) {
       const auto missing = static_cast<Clock::rep>(n - bytes.size());
-      const auto gather = std::min<Clock::duration>(kGather, native.byteTime * missing);
-      int ready = pollUntil(&fds[1], 1, std::min(now + gather, deadline));
+      const auto gather = std::min<Clock::duration>(longGathers ? kStreamGather : kGather, native.byteTime * missing);
+      gatherStart = now;
+      int ready = pollUntil(&fds[1], 1, std::min(now + gather, longGathers ? total : deadline));
       if (ready < 0 && errno != EINTR) return {ReadStatus::Error, {}};
       if (ready > 0) return {ReadStatus::Closed, {}};
     } else {
@@ -216,11 +229,18 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     ssize_t got = ::read(fd, buffer, n - bytes.size());
     if (got > 0) {
       bytes.append(buffer, std::size_t(got));
-      afterLastByte = Clock::now() + kTimeout;
+      const auto taken = Clock::now();
+      // Two bytes of slack: the first and the last of a gather may each
+      // have come just inside it.
+      if (native.byteTime * (got + 2) < taken - gatherStart) paused = true;
+      if (paused) longGathers = false;
+      afterLastByte = taken + kTimeout;
     } else if (got == 0) {
       return hangUp();
     } else if (errno == EAGAIN || errno == EINTR) {
       if (fds[0].revents & (POLLHUP | POLLERR)) return hangUp();
+      paused = true;
+      longGathers = false;
       gathering = false;  // the line went quiet: sleep until the next byte
     } else if (errno == EIO) {
       return hangUp();
@@ -228,6 +248,7 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       return {ReadStatus::Error, {}};
     }
   }
+  native.streaming.store(bytes.size() == n && !paused);
   return {ReadStatus::Ok, std::move(bytes)};
 }
 

@@ -236,6 +236,42 @@ TEST_F(SerialDeviceTest, InterByteTimeOutCountsFromTheLastByte) {
   }
 }
 
+// A stream faster than the line (every take as large as the line could
+// carry) makes the reads gather longer; when it stops, the read that sees it
+// still returns soon, with every byte in order, and a burst after a pause
+// longer than those gathers comes in a read of its own.
+TEST_F(SerialDeviceTest, AStreamThatStopsEndsItsLastReadSoon) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  std::string stream;
+  for (int i = 0; stream.size() < 400; ++i) stream += "WK=" + std::to_string(i) + ";";
+  Clock::time_point lastSent;
+  std::jthread sender([&] {
+    for (std::size_t at = 0; at < stream.size(); at += 10) {
+      pty.send(stream.substr(at, 10));
+      std::this_thread::sleep_for(5ms);
+    }
+    lastSent = Clock::now();
+    std::this_thread::sleep_for(300ms);
+    pty.send("END");
+  });
+  std::string received;
+  while (received.size() < stream.size()) {
+    const ReadResult chunk = device.read(100);
+    ASSERT_EQ(chunk.status, ReadStatus::Ok);
+    ASSERT_FALSE(chunk.bytes.empty()) << "after " << received.size() << " bytes";
+    EXPECT_LE(chunk.bytes.size(), 100u);
+    received += chunk.bytes;
+  }
+  const auto lastRead = Clock::now();
+  const ReadResult after = device.read(100);
+  sender.join();
+  EXPECT_EQ(received, stream);
+  // 15 ms after the last byte, late by one long gather at most; the margin
+  // is for a loaded machine.
+  EXPECT_LT(lastRead - lastSent, 250ms);
+  EXPECT_EQ(after.bytes, "END");
+}
+
 TEST_F(SerialDeviceTest, WriteSendsExactlyTheText) {
   ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
   EXPECT_EQ(device.write("S"), 1u);
