@@ -196,7 +196,7 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   // speed without a pause) the gathers are kStreamGather long and may run
   // past the inter-byte deadline; the first take that falls short of what
   // the line could have carried, or finds nothing, goes back to kGather.
-  bool longGathers = native.streaming.exchange(false);
+  const bool streamed = native.streaming.exchange(false);
   bool paused = false;  // a take fell short, or found nothing
   bool gathering = false;
   Clock::time_point gatherStart;
@@ -206,10 +206,11 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     if (now >= total || (now >= deadline && !gathering)) break;
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
     if (gathering) {
+      const bool longGather = streamed && !paused;
       const auto missing = static_cast<Clock::rep>(n - bytes.size());
-      const auto gather = std::min<Clock::duration>(longGathers ? kStreamGather : kGather, native.byteTime * missing);
+      const auto gather = std::min<Clock::duration>(longGather ? kStreamGather : kGather, native.byteTime * missing);
       gatherStart = now;
-      int ready = pollUntil(&fds[1], 1, std::min(now + gather, longGathers ? total : deadline));
+      int ready = pollUntil(&fds[1], 1, std::min(now + gather, longGather ? total : deadline));
       if (ready < 0 && errno != EINTR) return {ReadStatus::Error, {}};
       if (ready > 0) return {ReadStatus::Closed, {}};
     } else {
@@ -233,14 +234,12 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       // Two bytes of slack: the first and the last of a gather may each
       // have come just inside it.
       if (native.byteTime * (got + 2) < taken - gatherStart) paused = true;
-      if (paused) longGathers = false;
       afterLastByte = taken + kTimeout;
     } else if (got == 0) {
       return hangUp();
     } else if (errno == EAGAIN || errno == EINTR) {
       if (fds[0].revents & (POLLHUP | POLLERR)) return hangUp();
       paused = true;
-      longGathers = false;
       gathering = false;  // the line went quiet: sleep until the next byte
     } else if (errno == EIO) {
       return hangUp();
