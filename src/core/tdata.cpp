@@ -1,8 +1,8 @@
 #include "tdata.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace lotrix {
@@ -84,7 +84,28 @@ double TData::toReal() const {
 }
 
 namespace {
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The exponent of a real's text, read as the integer conversion reads (an
+// optional sign first, then digits) but saturating: past any exponent that a
+// double can use, more digits change nothing, where the integer conversion
+// would wrap "4294967297" around to 1.
+std::int32_t readExponent(std::string_view text) {
+  constexpr std::int32_t kBeyondAnyDouble = 1'000'000;
+  std::size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  std::int32_t value = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) {
+    value = std::min(kBeyondAnyDouble, value * 10 + (text[i] - '0'));
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 // An optional sign as the very first character, then digits up to the first
@@ -105,8 +126,9 @@ std::int32_t stringToInteger(std::string_view text) {
 
 // Reads from the left: "-" only as the very first character, digits build the
 // number, the first "." starts the fraction and a second one ends the number,
-// "E"/"e" ends it with the rest read as a decimal exponent; anything else is
-// skipped, so "21a5" is 215 and "12 34" is 1234.
+// "E"/"e" ends it with the rest read as a decimal exponent (saturating, see
+// readExponent); anything else is skipped, so "21a5" is 215 and "12 34" is
+// 1234. Whatever the locale, "." is the point.
 double stringToReal(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
@@ -126,7 +148,7 @@ double stringToReal(std::string_view text) {
       inFraction = true;
       number += '.';
     } else if (c == 'E' || c == 'e') {
-      exponent = stringToInteger(text.substr(i + 1));
+      exponent = readExponent(text.substr(i + 1));
       break;
     }
   }
@@ -152,16 +174,17 @@ double stringToReal(std::string_view text) {
   return negative ? -value : value;
 }
 
-// 15 significant digits, "." as decimal point, never an exponent, no trailing
-// zeros or bare trailing point.
+// 15 significant digits, "." as decimal point whatever the locale, never an
+// exponent, no trailing zeros or bare trailing point.
 std::string realToString(double value) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0.0) return "0";
 
+  // "-d.dddddddddddddde+XX": to_chars never looks at the locale.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
-  std::string_view scientific(buffer);
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
   const bool negative = scientific.front() == '-';
   if (negative) scientific.remove_prefix(1);
   const std::size_t ePos = scientific.find('e');
@@ -169,7 +192,10 @@ std::string realToString(double value) {
   for (char c : scientific.substr(0, ePos)) {
     if (c != '.') digits += c;
   }
-  const int exponent = std::stoi(std::string(scientific.substr(ePos + 1)));
+  std::string_view exponentText = scientific.substr(ePos + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   std::string out = negative ? "-" : "";

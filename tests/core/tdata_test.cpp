@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "support/locales.h"
+
 namespace lotrix {
 namespace {
 
@@ -48,6 +50,11 @@ TEST(StringToReal, SkipsEverythingButDigitsPointSignAndExponent) {
       {"--2", -2.0},   {".5", 0.5},       {"7.", 7.0},     {"2e", 2.0},
       {"2e 3", 2.0},   {"1.2", 1.2},      {"0.1", 0.1},    {"-", 0.0},
       {"1e400", std::numeric_limits<double>::infinity()}, {"1e-400", 0.0},
+      // Exponents past the integer conversion's 32 bits saturate instead of
+      // wrapping around ("4294967297" would read as 1).
+      {"1e4294967297", std::numeric_limits<double>::infinity()}, {"1e4294967296", std::numeric_limits<double>::infinity()},
+      {"-2E99999999999", -std::numeric_limits<double>::infinity()}, {"1e-4294967297", 0.0},
+      {"0e4294967297", 0.0}, {"1e+4294967297", std::numeric_limits<double>::infinity()},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_DOUBLE_EQ(stringToReal(text), expected) << '"' << text << '"';
@@ -97,6 +104,40 @@ TEST(RealToString, FifteenDigitsPointAndNoExponent) {
   };
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(TData(value).toStr(), expected) << value;
+  }
+}
+
+// The conversions read and write "." whatever the process locale says: a
+// Russian or German desktop uses a decimal comma, and Qt sets the process
+// locale from the environment at start-up.
+TEST(TDataConversions, AreTheSameUnderEveryLocale) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  struct Case {
+    double value;
+    std::string text;
+  };
+  const Case cases[] = {
+      {350.0, "350"},
+      {0.001, "0.001"},
+      {-2.5, "-2.5"},
+      {1000.25, "1000.25"},
+      {0.333333333333333, "0.333333333333333"},
+      {-1e20, "-100000000000000000000"},
+      {1.5e-5, "0.000015"},
+      {-1.25e-300, "-0." + std::string(299, '0') + "125"},
+      {1.7976931348623157e308, "179769313486232" + std::string(294, '0')},
+  };
+  for (const std::string& name : testing::kTestLocales) {
+    const testing::ScopedLocale locale(name);
+    SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+      EXPECT_EQ(realToString(c.value), c.text) << c.value;
+      EXPECT_DOUBLE_EQ(stringToReal(c.text), c.value) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(stringToReal("3,5"), 35.0);  // a comma is skipped as ever
+    EXPECT_EQ(stringToReal("1e4294967297"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(stringToInteger("-17,5"), -17);
+    EXPECT_EQ(TData(12.5).toInt(), 12);
   }
 }
 

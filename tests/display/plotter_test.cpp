@@ -18,6 +18,7 @@
 #include "display/plot_render.h"
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
+#include "support/locales.h"
 #include "ui/fonts.h"
 #include "ui/hint_manager.h"
 
@@ -382,6 +383,26 @@ TEST(PlotLabelText, RoundsToTwoDecimalsWithoutTrailingZeros) {
                {0.125, "0.12"}, {0.375, "0.38"},  {-0.004, "0"},
                {-7.5, "-7.5"},  {1000.0, "1000"}, {1e20, "100000000000000000000"}};
   for (const auto& c : cases) EXPECT_EQ(plotLabelText(c.value), c.text) << c.value;
+}
+
+// A decimal comma in the process locale once turned the value axis' "350"
+// into "3,5" and the sample axis' "50" into "5,": both axes are the same
+// pixels under every locale.
+TEST_F(Graph, TheAxesAreTheSameUnderEveryLocale) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  std::optional<QImage> inC;
+  for (const std::string& name : testing::kTestLocales) {
+    const testing::ScopedLocale locale(name);
+    EXPECT_EQ(plotLabelText(350.0), "350") << name;
+    EXPECT_EQ(plotLabelText(0.125), "0.12") << name;
+    THIPlotter graph(nullptr, graphSettings());
+    const QImage image = graph.render();
+    if (!inC) {
+      inC = image;
+    } else {
+      EXPECT_TRUE(image == *inC) << name;
+    }
+  }
 }
 
 }  // namespace

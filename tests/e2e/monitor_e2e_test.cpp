@@ -14,12 +14,14 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/child_process.h"
 #include "support/x_server.h"
+#include "support/locales.h"
 #include "support/needs_program.h"
 #include "support/wait.h"
 #include "window_pixels.h"
@@ -36,6 +38,9 @@ constexpr int kConnectX = 262, kConnectY = 104;
 constexpr int kStopX = 190, kStopY = 377;
 constexpr int kStopLeft = 10, kStopTop = 352, kStopWidth = 363, kStopHeight = 50;
 constexpr int kLampX = 6, kLampY = 377;
+// The graph: its place in the client area and its label margins.
+constexpr int kGraphLeft = 386, kGraphWidth = 518, kGraphHeight = 511;
+constexpr int kGraphMarginLeft = 30, kGraphMarginBottom = 25;
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -69,18 +74,18 @@ class MonitorWithSimulator : public ::testing::Test {
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir_ / "station"); }, 10s));
   }
 
-  void startMonitor(std::vector<std::string> arguments = {}) {
+  // `env`: variables of the monitor's environment beside the test's own.
+  void startMonitor(std::vector<std::string> arguments = {}, std::map<std::string, std::string> env = {}) {
     const std::string lsanOptions = testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS);
     // Through the shell only to send its stderr to a file; exec keeps the pid.
     arguments.insert(arguments.begin(),
                      {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>'" + (dir_ / "monitor.err").string() + "'",
                       LOTRIX_BINARY});
-    monitor_ = std::make_unique<ChildProcess>(
-        std::move(arguments),
-        std::map<std::string, std::string>{{"DISPLAY", display_},
-                                           {"QT_QPA_PLATFORM", "xcb"},
-                                           {"LSAN_OPTIONS", lsanOptions},
-                                           {"LOTRIX_COM1", (dir_ / "station").string()}});
+    env.merge(std::map<std::string, std::string>{{"DISPLAY", display_},
+                                                 {"QT_QPA_PLATFORM", "xcb"},
+                                                 {"LSAN_OPTIONS", lsanOptions},
+                                                 {"LOTRIX_COM1", (dir_ / "station").string()}});
+    monitor_ = std::make_unique<ChildProcess>(std::move(arguments), std::move(env));
     ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 20s)) << "no monitor window";
   }
 
@@ -209,6 +214,34 @@ TEST_F(MonitorWithSimulator, UnplugWhileRunningShowsTheBoxDarkensTheLampAndDisab
   monitor_->signal(SIGTERM);
   const auto status = monitor_->waitForExit(5s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
+// A Russian desktop writes numbers with a decimal comma; the graph must not:
+// its scale labels are the same pixels as under "C", "350" at the top of the
+// value axis where the comma once made it "3,5".
+TEST_F(MonitorWithSimulator, TheGraphsScalesReadTheSameOnARussianDesktop) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  LOTRIX_NEEDS_TEST_LOCALES();
+  std::vector<std::vector<testing::Rgb>> scales;
+  for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+    SCOPED_TRACE(locale);
+    startMonitor({}, {{"LC_ALL", locale}});
+    // The value axis' labels left of the plot and the sample axis' below it.
+    std::optional<testing::WindowPixels> pixels;
+    ASSERT_TRUE(eventually([&] { return (pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd")).has_value(); }, 10s));
+    std::vector<testing::Rgb> scale = pixels->rect(kGraphLeft, 0, kGraphMarginLeft, kGraphHeight);
+    const std::vector<testing::Rgb> bottom = pixels->rect(kGraphLeft, kGraphHeight - kGraphMarginBottom,
+                                                          kGraphWidth, kGraphMarginBottom);
+    scale.insert(scale.end(), bottom.begin(), bottom.end());
+    // The top label, "350", is there.
+    EXPECT_GT(pixels->count(kGraphLeft, 0, kGraphMarginLeft, 20,
+                            [](const testing::Rgb& c) { return c.b > 150 && c.r < 100 && c.g < 100; }),
+              10);
+    scales.push_back(std::move(scale));
+    monitor_->signal(SIGTERM);
+    EXPECT_TRUE(exitedCleanly(monitor_->waitForExit(10s)));
+  }
+  EXPECT_TRUE(scales[0] == scales[1]) << "the scale labels differ between C and ru_RU.UTF-8";
 }
 
 // Two soldering runs of the simulator, streamed as fast as the monitor reads

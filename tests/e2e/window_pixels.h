@@ -53,6 +53,14 @@ class WindowPixels {
   }
 
   Rgb at(int x, int y) const { return rows_.at(std::size_t(y) * width_ + x); }
+  // The pixels of a rectangle, row by row.
+  std::vector<Rgb> rect(int left, int top, int width, int height) const {
+    std::vector<Rgb> out;
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) out.push_back(at(x, y));
+    }
+    return out;
+  }
   // How many pixels of the rectangle satisfy `test`.
   template <class Test>
   int count(int left, int top, int width, int height, Test test) const {
