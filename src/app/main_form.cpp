@@ -10,7 +10,7 @@ namespace lotrix {
 
 namespace {
 
-constexpr std::string_view kRunLogFailed = "Не удалось записать журнал пайки."_cp;
+constexpr std::string_view kRunLogFailed = "Не удалось записать журнал пайки.";
 
 }  // namespace
 
@@ -113,8 +113,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});
     // A failure of the run log belongs to no connection.
-    log.onFailure = [this](const std::string& line) {
-      failureBox.report({.connection = 0, .line = line, .headline = std::string(kRunLogFailed)});
+    log.onFailure = [this](const Reason& why) {
+      failureBox.report(FailureReport::of(0, std::string(kRunLogFailed), why));
     };
     runLog.start(std::move(log));
   }

@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "core/cp1251.h"
 #include "core/hand_over_batch.h"
 
 namespace lotrix {
@@ -12,16 +11,16 @@ namespace lotrix {
 namespace {
 
 // What the user is told, in the window, for each kind of failure.
-constexpr std::string_view kOpenFailed = "Не удалось открыть порт контроллера."_cp;
-constexpr std::string_view kHungUp = "Связь с контроллером потеряна."_cp;
-constexpr std::string_view kStopNotSent = "Команда СТОП не дошла до контроллера."_cp;
+constexpr std::string_view kOpenFailed = "Не удалось открыть порт контроллера.";
+constexpr std::string_view kHungUp = "Связь с контроллером потеряна.";
+constexpr std::string_view kStopNotSent = "Команда СТОП не дошла до контроллера.";
 
 // The port number a value names by the integer conversion, or why it names
 // none: a number below 1, or a text whose number does not fit the
 // conversion's 32 bits (the conversion would wrap it around to another port).
 struct PortChoice {
   std::int32_t number = 0;
-  std::string error;  // empty when `number` is a port number
+  Reason error;  // empty when `number` is a port number
 };
 
 PortChoice choosePort(const TData& value) {
@@ -38,12 +37,15 @@ PortChoice choosePort(const TData& value) {
     }
     if (tooLarge) {
       const std::string sign = text[0] == '-' ? "-" : "";
-      return {0, "COM" + sign + text.substr(digitsBegin, end - digitsBegin) +
-                     " is not a valid port number (too large)"};
+      const std::string name = "COM" + sign + text.substr(digitsBegin, end - digitsBegin);
+      return {0, {name + " is not a valid port number (too large)", name + " — не номер порта (слишком большой)"}};
     }
   }
   const std::int32_t number = value.toInt();
-  if (number < 1) return {0, "COM" + std::to_string(number) + " is not a valid port number"};
+  if (number < 1) {
+    const std::string name = "COM" + std::to_string(number);
+    return {0, {name + " is not a valid port number", name + " — не номер порта"}};
+  }
   return {number, {}};
 }
 
@@ -97,8 +99,8 @@ void THICOM::open(TData& data) {
     onOpen.fire(TData(connection));
     return;
   }
-  onFailure.fire(FailureReport{connection, "cannot open the serial port: " + result.error,
-                               std::string(kOpenFailed)}
+  onFailure.fire(FailureReport::of(connection, std::string(kOpenFailed),
+                                   Reason{"cannot open the serial port: ", ""} + result.error)
                      .toData());
 }
 
@@ -142,8 +144,10 @@ void THICOM::read(TData& data) {
     // reporting the hang-up on every read until the port is closed.
     if (epoch != epoch_ || hangUpReported_ == epoch) return;
     hangUpReported_ = epoch;
-    failure = {connection_, openedPort_ + ": the serial line hung up (was the adapter unplugged?)",
-               std::string(kHungUp)};
+    failure = FailureReport::of(connection_, std::string(kHungUp),
+                                Reason::same(openedPort_ + ": ") +
+                                    Reason{"the serial line hung up (was the adapter unplugged?)",
+                                           "линия связи оборвалась (адаптер отключён?)"});
   }
   onFailure.fire(failure.toData());
 }
@@ -165,10 +169,13 @@ void THICOM::write(TData& data) {
   {
     std::lock_guard lock(mutex_);
     if (epoch != epoch_) return;  // closed or re-opened meanwhile: nothing was lost to a fault
-    failure = {connection_,
-               openedPort_ + ": the stop command did not reach the controller (" +
-                   std::to_string(written) + " of " + std::to_string(text.size()) + " bytes written)",
-               std::string(kStopNotSent)};
+    const std::string sent = std::to_string(written);
+    const std::string all = std::to_string(text.size());
+    failure = FailureReport::of(connection_, std::string(kStopNotSent),
+                                Reason::same(openedPort_ + ": ") +
+                                    Reason{"the stop command did not reach the controller (" + sent + " of " + all +
+                                               " bytes written)",
+                                           "команда не дошла до контроллера (записано байт: " + sent + " из " + all + ")"});
   }
   onFailure.fire(failure.toData());
 }

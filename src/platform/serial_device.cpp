@@ -11,7 +11,7 @@ namespace lotrix::platform {
 
 namespace {
 
-OpenResult failure(std::string reason) { return OpenResult{false, std::move(reason)}; }
+OpenResult failure(Reason reason) { return OpenResult{false, std::move(reason)}; }
 
 // "LOTRIX_COM7", or "LOTRIX_COM7 and LOTRIX_COM9": the empty entries.
 std::string emptyEntryNames(const std::vector<int>& numbers) {
@@ -25,9 +25,14 @@ std::string emptyEntryNames(const std::vector<int>& numbers) {
 
 // A failure of a port that is not in the table, told with the empty
 // entries that may be the cause.
-OpenResult unmapped(std::string reason, const PortTable& table) {
+OpenResult unmapped(Reason reason, const PortTable& table) {
   const std::vector<int>& empty = table.emptyEntries();
-  if (!empty.empty()) reason += "; " + emptyEntryNames(empty) + (empty.size() > 1 ? " are" : " is") + " set but empty";
+  if (!empty.empty()) {
+    const std::string names = emptyEntryNames(empty);
+    const bool several = empty.size() > 1;
+    reason += {"; " + names + (several ? " are" : " is") + " set but empty",
+               "; " + (several ? "переменные " + names + " заданы, но пусты" : "переменная " + names + " задана, но пуста")};
+  }
   return failure(std::move(reason));
 }
 
@@ -48,27 +53,37 @@ OpenResult SerialDevice::open(std::string_view windowsPath, std::string_view mod
     // Named as the user knows ports, without the "\\.\" device prefix.
     std::string_view name = windowsPath;
     if (name.starts_with("\\\\.\\")) name.remove_prefix(4);
-    return unmapped(std::string(name) + ": not a valid COM port (numbers start at 1)", tableSource_());
+    return unmapped(Reason::same(std::string(name) + ": ") +
+                        Reason{"not a valid COM port (numbers start at 1)", "не порт COM (номера начинаются с 1)"},
+                    tableSource_());
   }
   const std::string port = "COM" + std::to_string(*number);
+  const Reason portName = Reason::same(port + ": ");
 
   std::string modeError;
   auto mode = parseSerialMode(modeString, &modeError);
-  if (!mode) return failure(port + ": bad mode string \"" + std::string(modeString) + "\": " + modeError);
+  if (!mode) {
+    const std::string quoted = std::string(modeString);
+    return failure(portName + Reason{"bad mode string \"" + quoted + "\": ", "неверная строка режима «" + quoted + "»: "} +
+                   Reason::same(modeError));
+  }
 
   const PortTable table = tableSource_();
   auto device = table.deviceFor(*number);
-  if (!device && table.isAbsent(*number)) return failure(port + ": adapter not present");
+  if (!device && table.isAbsent(*number)) return failure(portName + Reason{"adapter not present", "адаптер не подключён"});
   if (!device && std::binary_search(table.emptyEntries().begin(), table.emptyEntries().end(), *number)) {
-    return failure(port + ": LOTRIX_" + port + " is set but empty (it should name the device file)");
+    return failure(portName + Reason{"LOTRIX_" + port + " is set but empty (it should name the device file)",
+                                     "переменная LOTRIX_" + port + " задана, но пуста (в ней должен быть путь к файлу устройства)"});
   }
   if (!device) {
-    return unmapped(port + ": not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
-                        " in the environment)",
+    return unmapped(portName + Reason{"not in the port table (no USB serial adapter for it, and no LOTRIX_" + port +
+                                          " in the environment)",
+                                      "такого порта нет (ни USB-адаптера с этим номером, ни переменной LOTRIX_" + port +
+                                          " в окружении)"},
                     table);
   }
 
-  std::string error;
+  Reason error;
   NativePtr native = openNative(port, *device, *mode, error);
   if (!native) return failure(std::move(error));
 

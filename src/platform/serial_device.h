@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/reason.h"
 #include "platform/port_table.h"
 #include "platform/serial_mode.h"
 
@@ -40,8 +41,10 @@ struct ReadResult {
 
 struct OpenResult {
   bool ok = false;
-  std::string error;  // one human-readable line when !ok, e.g.
-                      // "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
+  // Why not, when !ok: one line in English, e.g.
+  // "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)",
+  // and the same in Russian for the window.
+  Reason error;
   explicit operator bool() const { return ok; }
 };
 
@@ -122,7 +125,7 @@ class SerialDevice {
   // The system's half, in serial_device_<system>.cpp. openNative opens
   // `device` for `port` exclusively in `mode`, or gives null and the reason.
   static NativePtr openNative(const std::string& port, const std::string& device,
-                              const SerialMode& mode, std::string& error);
+                              const SerialMode& mode, Reason& error);
   // Makes the reads and writes in progress on `native` return at once.
   static void wakeCalls(Native& native);
   // read() and write() on an open device, without the hang-up memory:

@@ -46,37 +46,49 @@ int pollUntil(pollfd* fds, nfds_t count, Clock::time_point deadline) {
   return ::ppoll(fds, count, &timeout, nullptr);
 }
 
-// "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)"
-std::string systemError(const std::string& port, const std::string& device, int err, std::string_view what = {}) {
-  std::string text = port + ": " + device + ": ";
-  if (!what.empty()) text += std::string(what) + ": ";
-  text += std::error_code(err, std::generic_category()).message();
+// "COM3: /dev/ttyUSB0: " and what follows it in either language.
+Reason onDevice(const std::string& port, const std::string& device, Reason what) {
+  return Reason::same(port + ": " + device + ": ") + what;
+}
+
+// "COM3: /dev/ttyUSB0: Permission denied (is the user in the dialout group?)":
+// the system's message as the system gives it, with a hint where the error
+// has a usual cause.
+Reason systemError(const std::string& port, const std::string& device, int err, Reason what = {}) {
+  if (!what.empty()) what += Reason::same(": ");
+  Reason text = onDevice(port, device, what + Reason::same(std::error_code(err, std::generic_category()).message()));
   switch (err) {
     case EACCES:
-    case EPERM: text += " (is the user in the dialout group?)"; break;
+    case EPERM: text += {" (is the user in the dialout group?)", " (пользователь в группе dialout?)"}; break;
     case ENOENT:
     case ENODEV:
-    case ENXIO: text += " (is the adapter plugged in?)"; break;
-    case EBUSY: text += " (is the port in use by another program?)"; break;
-    case ENOTTY: text += " (not a serial port)"; break;
+    case ENXIO: text += {" (is the adapter plugged in?)", " (адаптер подключён?)"}; break;
+    case EBUSY: text += {" (is the port in use by another program?)", " (порт занят другой программой?)"}; break;
+    case ENOTTY: text += {" (not a serial port)", " (это не последовательный порт)"}; break;
     default: break;
   }
   return text;
 }
 
+// "not a serial port (a directory)".
+Reason notSerial(const Reason& why) {
+  return Reason{"not a serial port (", "не последовательный порт ("} + why + Reason::same(")");
+}
+
 // Why the node at a mapped path is no serial port, or nothing when it may
 // be one. A pseudo-terminal master (/dev/ptmx, or a legacy /dev/ptyXX) is a
 // terminal, but opening it makes a new pair that nobody writes to.
-std::optional<std::string> notASerialPort(const struct stat& node) {
-  if (S_ISDIR(node.st_mode)) return "a directory";
-  if (S_ISREG(node.st_mode)) return "a regular file";
-  if (S_ISFIFO(node.st_mode)) return "a FIFO";
-  if (S_ISSOCK(node.st_mode)) return "a socket";
-  if (!S_ISCHR(node.st_mode)) return "not a character device";
+std::optional<Reason> notASerialPort(const struct stat& node) {
+  if (S_ISDIR(node.st_mode)) return Reason{"a directory", "каталог"};
+  if (S_ISREG(node.st_mode)) return Reason{"a regular file", "обычный файл"};
+  if (S_ISFIFO(node.st_mode)) return Reason{"a FIFO", "канал FIFO"};
+  if (S_ISSOCK(node.st_mode)) return Reason{"a socket", "сокет"};
+  if (!S_ISCHR(node.st_mode)) return Reason{"not a character device", "не символьное устройство"};
   constexpr unsigned kAuxMajor = 5, kPtmxMinor = 2, kLegacyMasterMajor = 2;
   const unsigned maj = major(node.st_rdev), min = minor(node.st_rdev);
   if ((maj == kAuxMajor && min == kPtmxMinor) || maj == kLegacyMasterMajor) {
-    return "the master side of a pseudo-terminal; map its slave, /dev/pts/N";
+    return Reason{"the master side of a pseudo-terminal; map its slave, /dev/pts/N",
+                  "ведущая сторона псевдотерминала; укажите ведомую, /dev/pts/N"};
   }
   return std::nullopt;
 }
@@ -111,8 +123,8 @@ void SerialDevice::NativeRelease::operator()(Native* native) const {
 }
 
 SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const std::string& device,
-                                                const SerialMode& mode, std::string& error) {
-  auto failure = [&error](std::string reason) {
+                                                const SerialMode& mode, Reason& error) {
+  auto failure = [&error](Reason reason) {
     error = std::move(reason);
     return NativePtr();
   };
@@ -120,37 +132,45 @@ SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const 
   // anything else would open "successfully" and then stay silent.
   struct stat node {};
   if (::stat(device.c_str(), &node) != 0) return failure(systemError(port, device, errno));
-  if (auto reason = notASerialPort(node)) return failure(port + ": " + device + ": not a serial port (" + *reason + ")");
+  if (auto reason = notASerialPort(node)) return failure(onDevice(port, device, notSerial(*reason)));
   UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) return failure(systemError(port, device, errno));
   if (::fstat(fd.get(), &node) != 0) return failure(systemError(port, device, errno));
-  if (auto reason = notASerialPort(node)) return failure(port + ": " + device + ": not a serial port (" + *reason + ")");
-  if (!::isatty(fd.get())) return failure(port + ": " + device + ": not a serial port (not a terminal device)");
+  if (auto reason = notASerialPort(node)) return failure(onDevice(port, device, notSerial(*reason)));
+  if (!::isatty(fd.get())) {
+    return failure(onDevice(port, device, notSerial({"not a terminal device", "не терминальное устройство"})));
+  }
   // TIOCEXCL keeps other users out, but not root; the lock keeps out every
   // other open of this port by this program, root or not.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return failure(port + ": " + device + ": the port is in use by another program");
-    return failure(systemError(port, device, errno, "cannot lock"));
+    if (errno == EWOULDBLOCK) {
+      return failure(onDevice(port, device, {"the port is in use by another program", "порт занят другой программой"}));
+    }
+    return failure(systemError(port, device, errno, {"cannot lock", "не удалось заблокировать порт"}));
   }
   termios tio{};
   if (::tcgetattr(fd.get(), &tio) != 0) return failure(systemError(port, device, errno));
-  if (::ioctl(fd.get(), TIOCEXCL) != 0) return failure(systemError(port, device, errno, "cannot open exclusively"));
+  if (::ioctl(fd.get(), TIOCEXCL) != 0) {
+    return failure(systemError(port, device, errno, {"cannot open exclusively", "не удалось открыть порт монопольно"}));
+  }
 
   ::cfmakeraw(&tio);
   applySerialMode(mode, tio);
   tio.c_cc[VMIN] = 1;  // the descriptor is non-blocking; poll() does the waiting
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(fd.get(), TCSANOW, &tio) != 0) {
-    return failure(systemError(port, device, errno, "cannot apply line settings"));
+    return failure(systemError(port, device, errno, {"cannot apply line settings", "не удалось задать параметры линии"}));
   }
   termios applied{};
   if (::tcgetattr(fd.get(), &applied) != 0) return failure(systemError(port, device, errno));
   if (!sameSpeed(tio, applied)) {
-    return failure(port + ": " + device + ": the device does not support " + std::to_string(mode.baud) + " baud");
+    const std::string baud = std::to_string(mode.baud);
+    return failure(onDevice(port, device, {"the device does not support " + baud + " baud",
+                                           "устройство не поддерживает скорость " + baud + " бод"}));
   }
 
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  if (!wake) return failure(systemError(port, device, errno, "eventfd"));
+  if (!wake) return failure(systemError(port, device, errno, Reason::same("eventfd")));
 
   return NativePtr(new Native{std::move(fd), std::move(wake), characterTime(mode)});
 }

@@ -13,25 +13,30 @@ namespace {
 // Stems tried before giving up: far more runs than start in one second.
 constexpr int kMaxStemTries = 1000;
 
-std::string describe(const std::filesystem::path& path, const char* what, int error) {
-  return std::string("cannot ") + what + " " + path.string() + ": " + std::strerror(error);
+// "cannot write /runs/lotrix-....csv: No space left on device": what failed
+// in either language, then the path and the system's message as they are.
+Reason describe(const std::filesystem::path& path, Reason what, int error) {
+  return what + Reason::same(" " + path.string() + ": " + std::strerror(error));
 }
+
+const Reason kCannotCreate{"cannot create", "не удалось создать"};
+const Reason kCannotWrite{"cannot write", "не удалось записать"};
 
 // Opens `path` for writing only if it does not exist yet.
 std::FILE* createNew(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
 
 }  // namespace
 
-bool RunFiles::ensureFolder(const std::filesystem::path& folder, std::string& error) {
+bool RunFiles::ensureFolder(const std::filesystem::path& folder, Reason& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-  error = "cannot create the folder " + folder.string() + ": " +
-          (ec ? ec.message() : std::string("it is not a folder"));
+  error = Reason{"cannot create the folder ", "не удалось создать папку "} + Reason::same(folder.string() + ": ") +
+          (ec ? Reason::same(ec.message()) : Reason{"it is not a folder", "это не папка"});
   return false;
 }
 
-bool RunFiles::checkFolder(const std::filesystem::path& folder, std::string& error) {
+bool RunFiles::checkFolder(const std::filesystem::path& folder, Reason& error) {
   if (!ensureFolder(folder, error)) return false;
   // A name of this moment's own, so that no file of another program is met.
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -39,8 +44,8 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, std::string& err
   errno = 0;
   std::FILE* file = createNew(probe);
   if (!file) {
-    error = "cannot write into the folder " + folder.string() + ": " +
-            std::strerror(errno != 0 ? errno : EIO);
+    error = Reason{"cannot write into the folder ", "не удалось записать в папку "} +
+            Reason::same(folder.string() + ": " + std::strerror(errno != 0 ? errno : EIO));
     return false;
   }
   std::fclose(file);
@@ -50,7 +55,7 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, std::string& err
 }
 
 std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
-                                           const std::string& stamp, std::string& error) {
+                                           const std::string& stamp, Reason& error) {
   if (!ensureFolder(folder, error)) return nullptr;
   for (int n = 1; n <= kMaxStemTries; ++n) {
     const std::string stem = "lotrix-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
@@ -63,44 +68,45 @@ std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
       return std::unique_ptr<RunFiles>(new RunFiles(std::move(csv), std::move(png), file));
     }
     if (errno != EEXIST) {
-      error = describe(csv, "create", errno != 0 ? errno : EIO);
+      error = describe(csv, kCannotCreate, errno != 0 ? errno : EIO);
       return nullptr;
     }
   }
-  error = "cannot create a run log in " + folder.string() + ": every name for " + stamp +
-          " is taken";
+  error = Reason{"cannot create a run log in ", "не удалось начать журнал в папке "} +
+          Reason::same(folder.string() + ": ") +
+          Reason{"every name for " + stamp + " is taken", "все имена для " + stamp + " заняты"};
   return nullptr;
 }
 
 RunFiles::~RunFiles() { std::fclose(file_); }
 
-bool RunFiles::append(std::string_view text, std::string& error) {
+bool RunFiles::append(std::string_view text, Reason& error) {
   errno = 0;
   const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
   if (std::fflush(file_) == 0 && written) return true;
-  error = describe(csv_, "write", errno != 0 ? errno : EIO);
+  error = describe(csv_, kCannotWrite, errno != 0 ? errno : EIO);
   return false;
 }
 
-bool RunFiles::writePicture(const QImage& image, std::string& error) {
+bool RunFiles::writePicture(const QImage& image, Reason& error) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) {
-    error = "cannot encode the picture " + png_.string();
+    error = Reason{"cannot encode the picture ", "не удалось закодировать рисунок "} + Reason::same(png_.string());
     return false;
   }
   errno = 0;
   std::FILE* file = createNew(png_);
   if (!file) {
-    error = describe(png_, "create", errno != 0 ? errno : EIO);
+    error = describe(png_, kCannotCreate, errno != 0 ? errno : EIO);
     return false;
   }
   const auto size = static_cast<std::size_t>(bytes.size());
   const bool written = std::fwrite(bytes.constData(), 1, size, file) == size;
   const int writeError = errno;
   if (std::fclose(file) == 0 && written) return true;
-  error = describe(png_, "write", writeError != 0 ? writeError : (errno != 0 ? errno : EIO));
+  error = describe(png_, kCannotWrite, writeError != 0 ? writeError : (errno != 0 ? errno : EIO));
   return false;
 }
 

@@ -6,7 +6,7 @@
 // row is flushed as it is appended.
 //
 //   in:  the folder (created when it does not exist), the run's start time
-//   out: the files, or one line saying what failed
+//   out: the files, or why not (one line in English and in Russian)
 //
 // Threads: one thread uses an object at a time.
 
@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/non_copyable.h"
+#include "core/reason.h"
 
 namespace lotrix {
 
@@ -26,25 +27,25 @@ class RunFiles : NonCopyable {
   // Creates the folder if needed and the run's CSV; nullptr, with `error`
   // set to one line, when either cannot be made. `stamp` is YYYYMMDD-HHMMSS.
   static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
-                                          const std::string& stamp, std::string& error);
+                                          const std::string& stamp, Reason& error);
   ~RunFiles();
 
   // Appends the text to the CSV and flushes it to the system. False, with
   // `error` set, when it could not be written whole.
-  bool append(std::string_view text, std::string& error);
+  bool append(std::string_view text, Reason& error);
 
   // Writes the picture beside the CSV, never over an existing file.
-  bool writePicture(const QImage& image, std::string& error);
+  bool writePicture(const QImage& image, Reason& error);
 
   const std::filesystem::path& csvPath() const noexcept { return csv_; }
   const std::filesystem::path& picturePath() const noexcept { return png_; }
 
   // Creates the folder and its parents when missing; false with `error`.
-  static bool ensureFolder(const std::filesystem::path& folder, std::string& error);
+  static bool ensureFolder(const std::filesystem::path& folder, Reason& error);
   // ensureFolder(), then whether a file can be made in it (one is created
   // and removed), so that a folder that cannot be written is told before
   // the first run rather than after it.
-  static bool checkFolder(const std::filesystem::path& folder, std::string& error);
+  static bool checkFolder(const std::filesystem::path& folder, Reason& error);
 
  private:
   RunFiles(std::filesystem::path csv, std::filesystem::path png, std::FILE* file)

@@ -135,7 +135,7 @@ void RunLogWriter::close() {
 
 void RunLogWriter::loop() {
   // Done on the thread, so a slow or absent folder never holds up start-up.
-  std::string error;
+  Reason error;
   if (!RunFiles::checkFolder(settings_.folder, error)) fail(error);
 
   std::deque<Item> batch;
@@ -190,7 +190,7 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   run_->start = first.steady;
   run_->startedAt = localTime(first.framed);
   const std::string stamp = run_->startedAt.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-  std::string error;
+  Reason error;
   run_->files = RunFiles::create(settings_.folder, stamp, error);
   if (run_->files) {
     run_->name = run_->files->csvPath().string();
@@ -216,7 +216,7 @@ void RunLogWriter::append(const RunLogRecord& record) {
     if (field.field == Field::ActiveProfile && !run.profile) run.profile = escapeText(field.value);
   }
   if (!run.files) return;
-  std::string error;
+  Reason error;
   if (!run.files->append(csvLine(record, run.start), error)) {
     run.files.reset();
     fail(error);
@@ -232,17 +232,17 @@ void RunLogWriter::endRun() {
       run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
   if (run->profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run->profile);
   run->chart.title = title;
-  std::string error;
+  Reason error;
   if (!run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) fail(error);
 }
 
-void RunLogWriter::fail(const std::string& line) {
+void RunLogWriter::fail(const Reason& why) {
   if (failureShown_) return;
   failureShown_ = true;
   if (settings_.onFailure) {
-    settings_.onFailure("run log: " + line);
+    settings_.onFailure(Reason{"run log: ", ""} + why);
   } else {
-    std::fprintf(stderr, "lotrix: run log: %s\n", line.c_str());
+    std::fprintf(stderr, "lotrix: run log: %s\n", why.english.c_str());
   }
 }
 

@@ -41,6 +41,7 @@
 #include <thread>
 
 #include "core/non_copyable.h"
+#include "core/reason.h"
 #include "protocol/record_decoder.h"
 #include "runlog/run_chart.h"
 
@@ -58,8 +59,9 @@ struct RunLogSettings {
   std::filesystem::path folder;
   RunChartLook look;
   std::size_t queueLimit = 4096;  // records waiting; over 15 minutes at 4 a second
-  // Tells the user of a failure: one line, English, without "lotrix: ".
-  std::function<void(const std::string&)> onFailure;
+  // Tells the user of a failure: its English is one stderr line without
+  // "lotrix: ", its Russian the same for the window.
+  std::function<void(const Reason&)> onFailure;
 };
 
 class RunLogWriter : NonCopyable {
@@ -93,7 +95,7 @@ class RunLogWriter : NonCopyable {
   void startRun(const RunLogRecord& first);
   void append(const RunLogRecord& record);
   void endRun();
-  void fail(const std::string& line);
+  void fail(const Reason& why);
 
   const RunLogSettings settings_;
 

@@ -26,8 +26,10 @@ FailureBox::~FailureBox() { delete box_.data(); }
 
 QMessageBox* FailureBox::box() const noexcept { return box_.data(); }
 
-std::string FailureBox::boxText(const FailureReport& failure) {
-  return failure.headline + "\n\n" + failure.line;
+QString FailureBox::boxText(const FailureReport& failure) {
+  QString detail = QString::fromStdString(failure.detail);
+  if (!detail.isEmpty()) detail[0] = detail[0].toUpper();
+  return QString::fromStdString(failure.headline) + QStringLiteral("\n\n") + detail;
 }
 
 void FailureBox::reportInput(TData& data) {
@@ -38,7 +40,7 @@ void FailureBox::report(const FailureReport& failure) {
   std::fprintf(stderr, "lotrix: %s\n", failure.line.c_str());
   std::fflush(stderr);
   QMessageBox* box = box_.data();
-  runOnGui(box, [box, text = toQString(boxText(failure))] {
+  runOnGui(box, [box, text = boxText(failure)] {
     box->setText(text);
     if (!box->isVisible()) box->show();
   });

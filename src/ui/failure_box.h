@@ -4,8 +4,9 @@
 //
 //   doReport   a FailureReport (core/failure_report.h); its connection part
 //              is not looked at here (the sender has decided that the report
-//              is live). Writes "lotrix: <line>" to stderr at once, then, on
-//              the GUI thread, shows the box with the headline and the line.
+//              is live). Writes "lotrix: <line>" (English) to stderr at once,
+//              then, on the GUI thread, shows the box with the headline and
+//              the detail (Russian, UTF-8 like the line).
 //              At most one box exists: while it is shown a newer report
 //              replaces its text. A value of another shape does nothing.
 //   doDismiss  closes the box if it is shown (a successful connection does
@@ -21,7 +22,7 @@
 //   connect(serialPort.onOpen, failureBox.doDismiss);
 
 #include <QPointer>
-#include <string>
+#include <QString>
 
 #include "core/failure_report.h"
 #include "core/points.h"
@@ -46,8 +47,9 @@ class FailureBox : NonCopyable {
 
   // The box, shown or not (GUI thread; tests).
   QMessageBox* box() const noexcept;
-  // "<headline>\n\n<line>", the text the box shows for `failure`.
-  static std::string boxText(const FailureReport& failure);
+  // "<headline>\n\n<Detail>", the text the box shows for `failure`: the
+  // detail begins a sentence of its own.
+  static QString boxText(const FailureReport& failure);
 
  private:
   void reportInput(TData& data);

@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
+#include "support/locales.h"
 #include "support/pty_pair.h"
 
 namespace lotrix {
@@ -135,8 +136,34 @@ TEST_F(AcquisitionFlow, FailedOpenAndHangUpReturnThePanelToDisconnectedAndShowTh
   pty_.closeMaster();
   EXPECT_TRUE(waitOnGui([&] { return button->text() == disconnected && box->isVisible(); }));
   EXPECT_FALSE(form.serialPort.isOpen());
-  EXPECT_TRUE(box->text().contains("hung up")) << box->text().toStdString();
+  EXPECT_TRUE(box->text().contains(QString::fromUtf8("линия связи оборвалась"))) << box->text().toStdString();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("hung up"), std::string::npos);
+}
+
+// On a Russian desktop the system speaks Russian: the box shows the path and
+// the system's own message exactly as the stderr line has them, with the
+// program's hint in Russian, while stderr keeps its English words.
+TEST_F(AcquisitionFlow, UnderARussianLocaleTheBoxGivesTheSystemsReasonAsStderrDoes) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  const testing::ScopedLocale russian("ru_RU.UTF-8");
+  MainContainer form;
+  Delivery::startUp();
+  QPushButton* button = form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
+  ::setenv("LOTRIX_COM1", "/nonexistent/журнал/станция", 1);
+  ::testing::internal::CaptureStderr();
+  button->click();
+  QMessageBox* box = form.failureBox.box();
+  ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string prefix = "lotrix: cannot open the serial port: ";
+  const std::string hint = " (is the adapter plugged in?)";
+  const std::size_t begin = said.find(prefix), end = said.find(hint);
+  ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << said;
+  // "COM1: /nonexistent/журнал/станция: Нет такого файла или каталога"
+  const std::string reason = said.substr(begin + prefix.size(), end - begin - prefix.size());
+  EXPECT_NE(reason.find("Нет такого файла"), std::string::npos) << reason;
+  EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось открыть порт контроллера.\n\n") +
+                             QString::fromStdString(reason) + QString::fromUtf8(" (адаптер подключён?)"));
 }
 
 // Ticks blocked in reads on a quiet line must not hold up the end, whether

@@ -22,6 +22,7 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
+#include "support/locales.h"
 #include "support/pty_pair.h"
 #include "runlog/run_log_fixture.h"
 
@@ -158,6 +159,30 @@ TEST_F(RunLogFlow, AFolderThatCannotBeWrittenIsToldOnceInTheWindowAndMonitoringG
   std::size_t told = 0;
   for (const std::string& line : said) told += line.rfind("lotrix: run log: ", 0) == 0;
   EXPECT_EQ(told, 1u) << ::testing::PrintToString(said);
+}
+
+// A Cyrillic folder and a Russian system message reach the box as UTF-8,
+// exactly as the stderr line gives them.
+TEST_F(RunLogFlow, UnderARussianLocaleTheBoxNamesACyrillicFolderAsStderrDoes) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  const testing::ScopedLocale russian("ru_RU.UTF-8");
+  { std::ofstream(folder_.path() / "файл") << "x"; }
+  const std::filesystem::path folder = folder_.path() / "файл" / "журнал";
+  ::testing::internal::CaptureStderr();
+  MonitorOptions options;
+  options.logDirectory = QString::fromStdString(folder.string());
+  MainContainer form(options);
+  Delivery::startUp();
+  QMessageBox* box = form.failureBox.box();
+  ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const std::string prefix = "lotrix: run log: cannot create the folder ";
+  ASSERT_EQ(said.rfind(prefix, 0), 0u) << said;
+  // "<folder>: Это не каталог"
+  const std::string reason = said.substr(prefix.size(), said.find('\n') - prefix.size());
+  EXPECT_EQ(reason.rfind(folder.string() + ": ", 0), 0u) << reason;
+  EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось записать журнал пайки.\n\nНе удалось создать папку ") +
+                             QString::fromStdString(reason));
 }
 
 TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {

@@ -147,12 +147,16 @@ TEST_F(StopPath, EveryWayIntoDisconnectedDisablesStopAndDarkensTheLamp) {
       EXPECT_EQ(stderrLine, "");
       EXPECT_FALSE(box()->isVisible());
     } else {
+      // The English line on stderr, the Russian headline in the box.
       const char* reason = way == Way::HangUp            ? "hung up"
                            : way == Way::FailedStopWrite ? "the stop command did not reach the controller"
                                                          : "cannot open the serial port";
+      const char* headline = way == Way::HangUp            ? "Связь с контроллером потеряна."
+                             : way == Way::FailedStopWrite ? "Команда СТОП не дошла до контроллера."
+                                                           : "Не удалось открыть порт контроллера.";
       EXPECT_NE(stderrLine.find(reason), std::string::npos) << stderrLine;
       ASSERT_TRUE(waitOnGui([&] { return box()->isVisible(); }));
-      EXPECT_TRUE(box()->text().contains(reason)) << box()->text().toStdString();
+      EXPECT_TRUE(box()->text().startsWith(QString::fromUtf8(headline))) << box()->text().toStdString();
     }
     // A record of the connection that is over changes nothing.
     if (way != Way::HangUp) adapter->send(kProcessOn);
@@ -174,7 +178,7 @@ TEST_F(StopPath, ALateFailureReportOfAnEarlierConnectionLeavesTheNewOneConnected
   connectButton()->click();  // connection 1 ends
   connectAndStart();         // connection 2
   const auto reportOf = [](std::int32_t connection) {
-    return FailureReport{connection, "COM1: the serial line hung up", "headline"}.toData();
+    return FailureReport{connection, "COM1: the serial line hung up", "headline", "detail"}.toData();
   };
   std::thread late([&] { call(form->controlPanel.in(ControlPanel::kPortFailedIn), reportOf(1)); });
   late.join();
@@ -203,7 +207,8 @@ TEST_F(StopPath, PortTextsOutOfRangeFailWithoutOpeningAnything) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string reason = std::string("COM") + text + " is not a valid port number";
     EXPECT_NE(said.find(reason), std::string::npos) << said;
-    EXPECT_TRUE(box()->text().contains(QString::fromStdString(reason))) << box()->text().toStdString();
+    const std::string shown = std::string("COM") + text + " — не номер порта";
+    EXPECT_TRUE(box()->text().contains(QString::fromStdString(shown))) << box()->text().toStdString();
     EXPECT_FALSE(form->serialPort.isOpen());
     EXPECT_TRUE(stopOff());
   }

@@ -81,7 +81,7 @@ class ConnectionPanelTest : public WidgetTest {
   std::int32_t liveConnection() { return readFrom(panel->data(ConnectionPanel::kConnectionData)).toInt(); }
   // A failure report of `connection`, as the serial port sends it.
   static TData failureOf(std::int32_t connection) {
-    return FailureReport{connection, "COM4 (/dev/ttyUSB0): the serial line hung up", "headline"}.toData();
+    return FailureReport{connection, "COM4 (/dev/ttyUSB0): the serial line hung up", "headline", "detail"}.toData();
   }
 
   bool showsConnected() {

@@ -84,7 +84,7 @@ inline std::string textOf(TData& data) { return data.toStr(); }
 // A value that is not a failure report is kept as an empty report with
 // connection -1.
 inline FailureReport reportOf(TData& data) {
-  return FailureReport::fromData(data).value_or(FailureReport{-1, {}, {}});
+  return FailureReport::fromData(data).value_or(FailureReport{-1, {}, {}, {}});
 }
 
 // The texts of the values.

@@ -29,7 +29,7 @@ class PanelReconnect : public testing::ConnectionPanelTest {
   void opened() { call(panel->in(ConnectionPanel::kPortOpenedIn), TData(connection())); }
   // The live connection fails; the panel is back in Disconnected.
   void fails() {
-    call(panel->in(ConnectionPanel::kPortFailedIn), FailureReport{connection(), "line", "headline"}.toData());
+    call(panel->in(ConnectionPanel::kPortFailedIn), FailureReport{connection(), "line", "headline", "detail"}.toData());
     ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
   }
   // Connected on port 3, the port opened, then the line hung up.
@@ -106,7 +106,7 @@ TEST_F(PanelReconnect, ItsOwnConnectThatCannotOpenWaitsAgain) {
 TEST(PortReconnectOption, OffItNeverWaits) {
   PortReconnect off(false, [](std::int32_t) { return true; });
   call(off.doOpened, TData(std::int32_t{1}));
-  call(off.doFailed, FailureReport{1, "line", "headline"}.toData());
+  call(off.doFailed, FailureReport{1, "line", "headline", "detail"}.toData());
   EXPECT_FALSE(off.waiting());
 }
 

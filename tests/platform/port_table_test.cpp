@@ -220,11 +220,11 @@ TEST(PortNumbering, OpenOfAnAbsentAdaptersNumberFailsWithTheReason) {
   SerialDevice device([&numbering] { return numbering.table({}); });
   const OpenResult absent = device.open(R"(\\.\Com2)", "baud=9600 parity=N data=8 stop=1 octs=off");
   EXPECT_FALSE(absent);
-  EXPECT_EQ(absent.error, "COM2: adapter not present");
+  EXPECT_EQ(absent.error.english, "COM2: adapter not present");
   // A number never given is no adapter of this run at all.
   const OpenResult unknown = device.open(R"(\\.\Com3)", "baud=9600 parity=N data=8 stop=1 octs=off");
   EXPECT_FALSE(unknown);
-  EXPECT_NE(unknown.error, "COM3: adapter not present");
+  EXPECT_NE(unknown.error.english, "COM3: adapter not present");
   EXPECT_FALSE(device.isOpen());
 }
 

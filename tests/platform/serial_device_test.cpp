@@ -46,7 +46,7 @@ class SerialDeviceTest : public ::testing::Test {
 
 TEST_F(SerialDeviceTest, OpensThePortInRawModeWithTheModeString) {
   auto result = device.open(R"(\\.\Com3)", "baud=19200 parity=N data=8 stop=2 octs=on");
-  ASSERT_TRUE(result) << result.error;
+  ASSERT_TRUE(result) << result.error.english;
   EXPECT_TRUE(device.isOpen());
 
   termios tio{};  // the master reports the slave's settings
@@ -76,8 +76,8 @@ TEST_F(SerialDeviceTest, FailedOpensLeaveThePortClosedWithAReason) {
     auto result = device.open(c.path, c.mode);
     EXPECT_FALSE(result) << c.path;
     EXPECT_FALSE(device.isOpen()) << c.path;
-    EXPECT_NE(result.error.find(c.reasonMentions), std::string::npos) << c.path << " gave: " << result.error;
-    EXPECT_EQ(result.error.find('\n'), std::string::npos);
+    EXPECT_NE(result.error.english.find(c.reasonMentions), std::string::npos) << c.path << " gave: " << result.error.english;
+    EXPECT_EQ(result.error.english.find('\n'), std::string::npos);
   }
   EXPECT_EQ(device.read(10).status, ReadStatus::Closed);
   EXPECT_EQ(device.write("S"), 0u);
@@ -111,9 +111,9 @@ TEST(SerialDeviceType, OnlyTerminalDevicesOpen) {
     const OpenResult result = device.open("COM2", kMode);
     EXPECT_EQ(device.isOpen(), c.reason == nullptr) << c.path;
     if (c.reason == nullptr) {
-      EXPECT_TRUE(result) << c.path << ": " << result.error;
+      EXPECT_TRUE(result) << c.path << ": " << result.error.english;
     } else {
-      EXPECT_EQ(result.error.rfind("COM2: " + c.path + ": " + c.reason, 0), 0u) << result.error;
+      EXPECT_EQ(result.error.english.rfind("COM2: " + c.path + ": " + c.reason, 0), 0u) << result.error.english;
     }
   }
   std::filesystem::remove_all(dir);
@@ -122,11 +122,11 @@ TEST(SerialDeviceType, OnlyTerminalDevicesOpen) {
 // "LOTRIX_COM7=" maps nothing, and every open that it may explain says so.
 TEST(SerialDeviceType, AnEmptyEnvironmentEntryIsReportedAsSuch) {
   SerialDevice device([] { return PortTable({"LOTRIX_COM7="}, "/nonexistent/lotrix-sysfs"); });
-  EXPECT_EQ(device.open("COM7", kMode).error, "COM7: LOTRIX_COM7 is set but empty (it should name the device file)");
-  EXPECT_EQ(device.open(R"(\\.\Com0)", kMode).error,
+  EXPECT_EQ(device.open("COM7", kMode).error.english, "COM7: LOTRIX_COM7 is set but empty (it should name the device file)");
+  EXPECT_EQ(device.open(R"(\\.\Com0)", kMode).error.english,
             "Com0: not a valid COM port (numbers start at 1); LOTRIX_COM7 is set but empty");
   SerialDevice two([] { return PortTable({"LOTRIX_COM9=", "LOTRIX_COM7="}, "/nonexistent/lotrix-sysfs"); });
-  EXPECT_NE(two.open("COM4", kMode).error.find("; LOTRIX_COM7 and LOTRIX_COM9 are set but empty"), std::string::npos);
+  EXPECT_NE(two.open("COM4", kMode).error.english.find("; LOTRIX_COM7 and LOTRIX_COM9 are set but empty"), std::string::npos);
 }
 
 TEST_F(SerialDeviceTest, ReopenReleasesTheFirstDescriptor) {
@@ -136,7 +136,7 @@ TEST_F(SerialDeviceTest, ReopenReleasesTheFirstDescriptor) {
   EXPECT_GT(whileOpen, before);
 
   auto again = device.open("COM3", kMode);  // the lock would refuse it if the first were still open
-  ASSERT_TRUE(again) << again.error;
+  ASSERT_TRUE(again) << again.error.english;
   EXPECT_EQ(openDescriptors(), whileOpen);
 
   device.close();
@@ -145,7 +145,7 @@ TEST_F(SerialDeviceTest, ReopenReleasesTheFirstDescriptor) {
   device.close();  // closing a closed port does nothing
 
   auto afterClose = device.open(R"(\\.\Com3)", kMode);
-  EXPECT_TRUE(afterClose) << afterClose.error;
+  EXPECT_TRUE(afterClose) << afterClose.error.english;
 }
 
 TEST_F(SerialDeviceTest, SecondOpenOfAHeldPortFails) {
@@ -153,11 +153,11 @@ TEST_F(SerialDeviceTest, SecondOpenOfAHeldPortFails) {
   SerialDevice other(table());
   auto result = other.open(R"(\\.\Com3)", kMode);
   EXPECT_FALSE(result);
-  EXPECT_NE(result.error.find("in use"), std::string::npos) << result.error;
+  EXPECT_NE(result.error.english.find("in use"), std::string::npos) << result.error.english;
 
   device.close();
   auto afterRelease = other.open(R"(\\.\Com3)", kMode);
-  EXPECT_TRUE(afterRelease) << afterRelease.error;
+  EXPECT_TRUE(afterRelease) << afterRelease.error.english;
 }
 
 TEST_F(SerialDeviceTest, ReadGivesAtMostTheBytesAskedFor) {
@@ -371,7 +371,7 @@ TEST_F(SerialDeviceTest, ReopenWhileReadsRunOnAnotherThread) {
   });
   for (int i = 0; i < 20; ++i) {
     auto result = device.open(R"(\\.\Com3)", kMode);
-    ASSERT_TRUE(result) << result.error;
+    ASSERT_TRUE(result) << result.error.english;
     pty.send("x");
     std::this_thread::sleep_for(5ms);
   }

@@ -15,6 +15,7 @@
 #include "runlog/run_log_fixture.h"
 #include "runlog/run_log_writer.h"
 #include "support/delivery_on.h"
+#include "support/locales.h"
 
 namespace lotrix {
 namespace {
@@ -31,9 +32,9 @@ class RunLogWriting : public testing::DeliveryOn {
     RunLogSettings s;
     s.folder = std::move(folder);
     s.look = window_.look();
-    s.onFailure = [this](const std::string& line) {
+    s.onFailure = [this](const Reason& why) {
       std::lock_guard lock(failuresMutex_);
-      failures_.push_back(line);
+      failures_.push_back(why.english);
     };
     return s;
   }
@@ -122,6 +123,41 @@ TEST_F(RunLogWriting, RunsBeginWithOEqualsAndEndWithItsAbsenceOrABreak) {
     }
     EXPECT_EQ(runs(folder.path()), c.runs) << c.what;
     EXPECT_EQ(filesWith(folder.path(), ".png").size(), c.runs.size()) << c.what;
+  }
+  EXPECT_TRUE(failures().empty());
+}
+
+// A run's CSV and picture are the same bytes under every locale: its
+// numbers (elapsed seconds, the picture's axis labels) never take a decimal
+// comma.
+TEST_F(RunLogWriting, FilesAreTheSameBytesUnderEveryLocale) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  std::vector<std::string> inC;
+  for (const std::string& name : testing::kTestLocales) {
+    SCOPED_TRACE(name);
+    const testing::ScopedLocale locale(name);
+    const std::filesystem::path folder = folder_.path() / name;
+    {
+      RunLogWriter writer(settings(folder));
+      writer.connected();
+      for (int i = 0; i < 90; ++i) {
+        writer.record({kBase + std::chrono::milliseconds(250 * i),
+                       std::chrono::steady_clock::time_point(std::chrono::milliseconds(250 * i)),
+                       decoder_.decode(i < 89 ? running(100 + i) : idle(0))});
+      }
+    }
+    const auto csv = filesWith(folder, ".csv");
+    const auto png = filesWith(folder, ".png");
+    ASSERT_EQ(csv.size(), 1u);
+    ASSERT_EQ(png.size(), 1u);
+    const std::vector<std::string> files = {fileText(csv[0]), fileText(png[0])};
+    EXPECT_NE(files[0].find(",0.250,"), std::string::npos);
+    if (inC.empty()) {
+      inC = files;
+    } else {
+      EXPECT_TRUE(files[0] == inC[0]) << files[0].substr(0, 300);
+      EXPECT_TRUE(files[1] == inC[1]) << "the pictures differ";
+    }
   }
   EXPECT_TRUE(failures().empty());
 }
@@ -231,7 +267,7 @@ TEST_F(RunLogWriting, WhileTheWriterIsStuckRecordsOverTheLimitAreDroppedAndCount
   std::promise<void> stuck;
   RunLogSettings s = settings(folder);
   s.queueLimit = 3;
-  s.onFailure = [&](const std::string&) {
+  s.onFailure = [&](const Reason&) {
     stuck.set_value();
     released.wait();
   };

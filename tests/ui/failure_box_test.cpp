@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "core/cp1251.h"
 #include "ui/failure_box.h"
 #include "widget_test_support.h"
 
@@ -47,17 +46,20 @@ class FailureBoxTest : public testing::WidgetTest {
 
   std::unique_ptr<FailureBox> box;
   const FailureReport hangUp{3, "COM7 (/dev/ttyUSB0): the serial line hung up (was the adapter unplugged?)",
-                             std::string("Связь с контроллером потеряна."_cp)};
+                             "Связь с контроллером потеряна.",
+                             "COM7 (/dev/ttyUSB0): линия связи оборвалась (адаптер отключён?)"};
   const FailureReport openFailed{4, "cannot open the serial port: COM0 is not a valid port number",
-                                 std::string("Не удалось открыть порт контроллера."_cp)};
+                                 "Не удалось открыть порт контроллера.", "COM0 — не номер порта"};
 };
 
-TEST_F(FailureBoxTest, WritesTheLineAtOnceAndShowsOneNonModalBoxWithTheSameReason) {
+// stderr gets the English line, the box the Russian headline and detail.
+TEST_F(FailureBoxTest, WritesTheLineAtOnceAndShowsOneNonModalBoxInRussian) {
   EXPECT_EQ(firstStderrLine([&] { call(box->doReport, hangUp.toData()); }), "lotrix: " + hangUp.line);
 
   ASSERT_TRUE(processEventsUntil([&] { return box->box()->isVisible(); }));
   QMessageBox* shown = box->box();
-  EXPECT_EQ(shown->text(), QString::fromUtf8("Связь с контроллером потеряна.\n\n") + QString::fromStdString(hangUp.line));
+  EXPECT_EQ(shown->text(), QString::fromUtf8("Связь с контроллером потеряна.\n\n"
+                                             "COM7 (/dev/ttyUSB0): линия связи оборвалась (адаптер отключён?)"));
   EXPECT_EQ(shown->icon(), QMessageBox::Warning);
   EXPECT_EQ(shown->windowModality(), Qt::NonModal);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
