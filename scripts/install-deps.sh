@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils x11-apps xdotool fonts-liberation
   qt6-wayland weston desktop-file-utils appstream man-db dpkg-dev file
+  locales libc-l10n
 )
 
 missing=()

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the RelWithDebInfo build, a 60 s soak of the
-# real monitor, the same tests under AddressSanitizer + UBSan and under
-# ThreadSanitizer, and a short run of each fuzzer. Exits non-zero when
-# anything fails.
+# Builds and runs every test: the RelWithDebInfo build, its tests once more
+# under a Russian locale, a 60 s soak of the real monitor, the same tests
+# under AddressSanitizer + UBSan and under ThreadSanitizer, and a short run of
+# each fuzzer. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/make-test-locales.sh
 jobs=$(nproc)
 fuzz_seconds=${LOTRIX_FUZZ_SECONDS:-60}
 soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
@@ -23,6 +24,9 @@ step "RelWithDebInfo build (warnings as errors) and tests"
 cmake --preset werror >/dev/null
 cmake --build --preset werror -j "$jobs"
 ctest --preset werror -j "$jobs" "${retry[@]}"
+
+step "The same tests on a Russian desktop (ru_RU.UTF-8: a decimal comma, Russian system messages)"
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --preset werror -j "$jobs" "${retry[@]}"
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
 BUILD=build/werror bench/soak "$soak_seconds"
