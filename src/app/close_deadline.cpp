@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/stderr_line.h"
 #include "platform/raw_stderr.h"
 
 namespace lotrix {
@@ -48,8 +49,8 @@ void CloseDeadline::watch(std::stop_token stop) {
                                             std::to_string(patience_.count()) +
                                             " ms (is the display responding?)";
   // Straight to the descriptor: the stalled GUI thread may hold the stdio lock.
-  platform::writeRawStderr("lotrix: " + why + (closed ? "; serial port closed" : "") +
-                           ", ending without the display\n");
+  platform::writeRawStderr(
+      stderrLine(why + (closed ? "; serial port closed" : "") + ", ending without the display"));
   endProcess_(0);
 }
 

@@ -58,6 +58,29 @@ std::vector<QCommandLineOption> qtOptions() {
   return options;
 }
 
+// An option given as "--name" (or "-name") that takes a value, followed by
+// an argument that looks like an option ("--log --reconnect"): that
+// argument was meant as the next option, not as the value. The value can
+// still begin with "-" when it is joined with "=" ("--log=--x").
+QString optionLikeValue(const QStringList& arguments, const std::vector<QCommandLineOption>& valued) {
+  for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument == QLatin1String("--")) break;
+    if (!argument.startsWith(QLatin1Char('-')) || argument.contains(QLatin1Char('='))) continue;
+    const QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    bool takesValue = false;
+    for (const QCommandLineOption& option : valued) takesValue |= option.names().contains(name);
+    const QString& next = arguments[i + 1];
+    if (takesValue && next.size() > 1 && next.startsWith(QLatin1Char('-'))) {
+      return QStringLiteral("option '%1' needs a value, and '%2' is an option (write %1=%2 for a "
+                            "value that begins with '-')")
+          .arg(argument, next);
+    }
+    if (takesValue) ++i;  // the value, whatever it looks like
+  }
+  return {};
+}
+
 QString versionLine() {
   return QStringLiteral("lotrix %1").arg(QString::fromLatin1(kVersion.data(), kVersion.size()));
 }
@@ -109,6 +132,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   for (const OptionEntry& entry : optionTable()) parser.addOption(entry.option);
   for (const QCommandLineOption& option : qtOptions()) parser.addOption(option);
 
+  std::vector<QCommandLineOption> valued;
+  for (const OptionEntry& entry : optionTable()) {
+    if (!entry.option.valueName().isEmpty()) valued.push_back(entry.option);
+  }
+  for (const QCommandLineOption& option : qtOptions()) {
+    if (!option.valueName().isEmpty()) valued.push_back(option);
+  }
+
   CommandLine result;
   auto fail = [&result](QString what) {
     what = what.simplified();  // one line
@@ -118,6 +149,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return result;
   };
   if (!parser.parse(arguments)) return fail(parser.errorText());
+  if (const QString error = optionLikeValue(arguments, valued); !error.isEmpty()) {
+    return fail(error);
+  }
   if (parser.isSet(help)) {
     result.action = CommandLine::Action::Help;
     result.text = helpText(parser);

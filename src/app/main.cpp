@@ -18,6 +18,7 @@
 #include "app/main_form.h"
 #include "core/cp1251.h"
 #include "core/delivery.h"
+#include "core/stderr_line.h"
 #include "platform/close_signals.h"
 #include "ui/style.h"
 #include "ui/text.h"
@@ -76,7 +77,9 @@ int main(int argc, char** argv) {
       case CommandLine::Action::Version:
         return printed(command.text) ? lotrix::kExitOk : lotrix::kExitNotWritten;
       case CommandLine::Action::Error:
-        std::fputs(command.text.toLocal8Bit().append('\n').constData(), stderr);
+        // The text begins with "lotrix: " already.
+        std::fputs((lotrix::escapeControls(command.text.toLocal8Bit().toStdString()) + '\n').c_str(),
+                   stderr);
         return lotrix::kExitUsage;
     }
   }

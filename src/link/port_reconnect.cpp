@@ -1,9 +1,9 @@
 #include "link/port_reconnect.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "core/failure_report.h"
+#include "core/stderr_line.h"
 #include "platform/port_table.h"
 #include "platform/serial_device.h"
 
@@ -36,8 +36,9 @@ void PortReconnect::failed(TData& data) {
   if (!hungUp && !ownOpenFailed) return;
   port_ = fieldText();
   if (!timer_.isActive()) {
-    std::fprintf(stderr, "lotrix: COM%s: waiting for the adapter to come back (--reconnect; a press of the "
-                 "connect button stops waiting)\n", port_.c_str());
+    tellStderr("COM" + port_ +
+               ": waiting for the adapter to come back (--reconnect; a press of the connect button "
+               "stops waiting)");
   }
   timer_.start();
 }
@@ -56,7 +57,7 @@ void PortReconnect::look() {
   }
   if (!probe_(TData(port_).toInt())) return;
   timer_.stop();
-  std::fprintf(stderr, "lotrix: COM%s: the adapter is back, connecting\n", port_.c_str());
+  tellStderr("COM" + port_ + ": the adapter is back, connecting");
   onConnect.fire();
   made_ = readInt(dataConnection);
 }

@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 #include <charconv>
-#include <cstdio>
 #include <utility>
 
+#include "core/stderr_line.h"
 #include "core/tdata.h"
 #include "protocol/record_csv.h"
 #include "runlog/run_files.h"
@@ -53,10 +53,8 @@ constexpr std::array<Field, kRunChartLines> kChartFields = {
 
 // One stderr line: a count of records left out, of the named CSV if any.
 void tellDropped(const std::string& csv, std::size_t count) {
-  std::fprintf(stderr,
-               "lotrix: run log%s%s: %zu records were not written: writing fell behind the "
-               "controller\n",
-               csv.empty() ? "" : " ", csv.c_str(), count);
+  tellStderr("run log" + (csv.empty() ? std::string() : " " + csv) + ": " + std::to_string(count) +
+             " records were not written: writing fell behind the controller");
 }
 
 bool carriesProcessOn(const DecodedRecord& record) {
@@ -242,7 +240,7 @@ void RunLogWriter::fail(const Reason& why) {
   if (settings_.onFailure) {
     settings_.onFailure(Reason{"run log: ", ""} + why);
   } else {
-    std::fprintf(stderr, "lotrix: run log: %s\n", why.english.c_str());
+    tellStderr("run log: " + why.english);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include <QMessageBox>
 #include <QWidget>
-#include <cstdio>
 
 #include "core/cp1251.h"
+#include "core/stderr_line.h"
 #include "gui_thread.h"
 #include "text.h"
 
@@ -37,8 +37,7 @@ void FailureBox::reportInput(TData& data) {
 }
 
 void FailureBox::report(const FailureReport& failure) {
-  std::fprintf(stderr, "lotrix: %s\n", failure.line.c_str());
-  std::fflush(stderr);
+  tellStderr(failure.line);
   QMessageBox* box = box_.data();
   runOnGui(box, [box, text = boxText(failure)] {
     box->setText(text);

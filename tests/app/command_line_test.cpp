@@ -80,6 +80,22 @@ TEST(CommandLine, LogTakesAFolder) {
   }
 }
 
+TEST(CommandLine, AValueThatLooksLikeAnOptionIsRefusedUnlessJoinedWithEquals) {
+  for (const QStringList& args :
+       {QStringList{"--log", "--reconnect"}, QStringList{"-log", "-x"},
+        QStringList{"--reconnect", "--log", "--help"}, QStringList{"-style", "-reverse"}}) {
+    const CommandLine line = parse(args);
+    EXPECT_EQ(line.action, Action::Error) << args.join(' ').toStdString();
+    EXPECT_TRUE(line.text.contains("'" + args.constLast() + "' is an option")) << line.text.toStdString();
+  }
+  const CommandLine joined = parse({"--log=--x", "--reconnect"});
+  EXPECT_EQ(joined.action, Action::Run) << joined.text.toStdString();
+  EXPECT_EQ(joined.options.logDirectory, QStringLiteral("--x"));
+  EXPECT_TRUE(joined.options.reconnect);
+  // A lone "-" is no option, and a value after "--" is not looked at.
+  EXPECT_EQ(parse({"--log", "-"}).options.logDirectory, QStringLiteral("-"));
+}
+
 TEST(CommandLine, ReconnectIsASwitchOffByDefault) {
   EXPECT_FALSE(parse({}).options.reconnect);
   const CommandLine on = parse({"--reconnect"});
