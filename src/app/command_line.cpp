@@ -111,8 +111,8 @@ QString helpText(const QCommandLineParser& parser) {
              "  QT_QPA_PLATFORM     the window system: xcb, wayland or offscreen\n"
              "\n"
              "Exit status:\n"
-             "  0  the window was closed (also on SIGINT or SIGTERM), or /ih, --help or\n"
-             "     --version\n"
+             "  0  the window was closed (also on SIGINT, SIGTERM or SIGHUP), or /ih,\n"
+             "     --help or --version\n"
              "  1  the help or the version cannot be written (a full disk, say)\n"
              "  2  a bad command line");
 }

@@ -1,6 +1,6 @@
 // Process entry: the "/ih" information box, or the monitor window with its
-// element network until the window is closed (by the user, SIGINT or
-// SIGTERM; a close that stalls on the display ends it anyway). The exit code is 0 on both paths; --help and --version print and
+// element network until the window is closed (by the user, SIGINT, SIGTERM
+// or SIGHUP; a close that stalls on the display ends it anyway). The exit code is 0 on both paths; --help and --version print and
 // exit with 0, a bad command line exits with 2.
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM: the handler counts the signal and writes a byte to a
+// SIGINT, SIGTERM and SIGHUP (the terminal closed): the handler counts the signal and writes a byte to a
 // pipe; next() polls the pipe together with a second one that wake() writes.
 
 #include <fcntl.h>
@@ -8,12 +8,16 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 #include "close_signal_source.h"
 
 namespace lotrix::platform {
 namespace {
+
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<int> signalPipeWriteEnd{-1};
 std::atomic<unsigned> signalsCaught{0};
@@ -59,8 +63,7 @@ struct Pipe {
 struct CloseSignalSource::State {
   Pipe signal;
   Pipe wake;
-  struct sigaction previousInt {};
-  struct sigaction previousTerm {};
+  struct sigaction previous[std::size(kCloseSignals)] {};
 };
 
 CloseSignalSource::CloseSignalSource() : state_(std::make_unique<State>()) {
@@ -71,13 +74,18 @@ CloseSignalSource::CloseSignalSource() : state_(std::make_unique<State>()) {
   action.sa_handler = onCloseSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &action, &state_->previousInt);
-  ::sigaction(SIGTERM, &action, &state_->previousTerm);
+  for (std::size_t i = 0; i < std::size(kCloseSignals); ++i) {
+    ::sigaction(kCloseSignals[i], nullptr, &state_->previous[i]);
+    // Started under nohup: the hang-up stays ignored, as asked.
+    if (kCloseSignals[i] == SIGHUP && state_->previous[i].sa_handler == SIG_IGN) continue;
+    ::sigaction(kCloseSignals[i], &action, nullptr);
+  }
 }
 
 CloseSignalSource::~CloseSignalSource() {
-  ::sigaction(SIGINT, &state_->previousInt, nullptr);
-  ::sigaction(SIGTERM, &state_->previousTerm, nullptr);
+  for (std::size_t i = 0; i < std::size(kCloseSignals); ++i) {
+    ::sigaction(kCloseSignals[i], &state_->previous[i], nullptr);
+  }
   signalPipeWriteEnd.store(-1);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The operating system's requests to close (SIGINT and SIGTERM on POSIX),
+// The operating system's requests to close (SIGINT, SIGTERM and SIGHUP on POSIX),
 // counted and made visible to ordinary threads.
 //
 //   in:  close signals from the operating system, from the moment of

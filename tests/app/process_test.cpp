@@ -52,10 +52,8 @@ TEST_P(EndedBySignal, TheWindowClosesAndTheProgramExitsWithZero) {
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& test) {
-                           return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
 // --help, --version and a bad option print, and exit, without a display.
 TEST(Process, PrintsAndExitsWithoutADisplay) {

@@ -23,7 +23,9 @@ TEST(CloseSignals, AWaitEndsWhenASignalComesFromAnotherThread) {
   EXPECT_EQ(closeSignals.waitBeyond(0, 10s), 1u);
   ASSERT_EQ(std::raise(SIGINT), 0);
   EXPECT_EQ(closeSignals.waitBeyond(1, 10s), 2u);
-  EXPECT_EQ(closeSignals.received(), 2u);
+  ASSERT_EQ(std::raise(SIGHUP), 0);  // the terminal closed
+  EXPECT_EQ(closeSignals.waitBeyond(2, 10s), 3u);
+  EXPECT_EQ(closeSignals.received(), 3u);
 }
 
 TEST(CloseSignals, AWaitEndsOnItsTimeOutOrItsStop) {
@@ -50,6 +52,21 @@ TEST(CloseSignals, EachInstanceCountsFromZero) {
   }
   CloseSignals second;
   EXPECT_EQ(second.received(), 0u);
+}
+
+TEST(CloseSignals, AHangUpIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction saved {};
+  ::sigaction(SIGHUP, &ignore, &saved);  // as nohup leaves it
+  {
+    CloseSignals closeSignals;
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    EXPECT_EQ(closeSignals.waitBeyond(0, 50ms), 0u);
+  }
+  struct sigaction hangUp {};
+  ::sigaction(SIGHUP, &saved, &hangUp);
+  EXPECT_EQ(hangUp.sa_handler, SIG_IGN);
 }
 
 TEST(CloseSignals, PutsThePreviousHandlersBack) {
