@@ -67,6 +67,8 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   void startSimulator(const std::string& options = "--rate 20") {
+    // The link of a simulator this test killed: lotrix-sim replaces no path.
+    std::filesystem::remove(dir_ / "station");
     const std::string command = std::string("exec ") + LOTRIX_SIM_PATH + " " + options + " --link " +
                                 (dir_ / "station").string() + " >/dev/null 2>" +
                                 (dir_ / "sim.err").string();

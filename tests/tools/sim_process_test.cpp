@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,13 +139,35 @@ TEST(SimProcess, SigtermEndsCleanlyAndRemovesTheLink) {
     EXPECT_EQ(sim.waitExit(kExitTimeout), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
   }
-  // A link left behind by a killed run is replaced.
-  std::filesystem::create_symlink("/nonexistent", link);
-  SimProcess sim({"--link", link});
-  const std::string slave = sim.readLine(kStartTimeout);
-  EXPECT_EQ(std::filesystem::read_symlink(link), slave);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimProcess, ALinkPathThatExistsIsAUsageErrorAndStaysAsItWas) {
+  char dir[] = "/tmp/lotrix-sim-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path base(dir);
+  std::filesystem::create_symlink("/nonexistent", base / "dangling");  // as a killed run leaves it
+  std::filesystem::create_symlink("/dev/null", base / "other");
+  { std::ofstream(base / "file") << "keep"; }
+  std::filesystem::create_directory(base / "folder");
+  for (const char* name : {"dangling", "other", "file", "folder"}) {
+    SimProcess sim({"--link", (base / name).string()});
+    EXPECT_EQ(sim.waitExit(kExitTimeout), 2) << name;
+    EXPECT_NE(sim.stderrText().find("exists"), std::string::npos) << sim.stderrText();
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(base / "dangling"), "/nonexistent");
+  EXPECT_EQ(std::filesystem::read_symlink(base / "other"), "/dev/null");
+  EXPECT_TRUE(std::filesystem::is_regular_file(base / "file"));
+  EXPECT_TRUE(std::filesystem::is_directory(base / "folder"));
+
+  // A link put in place of ours while it ran is not ours to remove.
+  SimProcess sim({"--link", (base / "COM1").string()});
+  ASSERT_FALSE(sim.readLine(kStartTimeout).empty()) << sim.stderrText();
+  std::filesystem::remove(base / "COM1");
+  std::filesystem::create_symlink("/dev/null", base / "COM1");
   sim.signal(SIGTERM);
   EXPECT_EQ(sim.waitExit(kExitTimeout), 0);
+  EXPECT_EQ(std::filesystem::read_symlink(base / "COM1"), "/dev/null");
   std::filesystem::remove_all(dir);
 }
 

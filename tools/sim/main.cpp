@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     StreamLoop loop(options, line, wakeReadFd, std::cerr);
     loop.run();
     line.close();
+  } catch (const LinkPathTaken& e) {
+    std::cerr << "lotrix-sim: " << e.what() << "\nTry 'lotrix-sim --help'.\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "lotrix-sim: " << e.what() << '\n';
     return 1;

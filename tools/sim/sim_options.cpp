@@ -88,7 +88,8 @@ std::string simUsage() {
          "records to it, one soldering run after another. A byte 'S' received from the\n"
          "other side stops the running process.\n"
          "\n"
-         "  --link PATH    also make a symbolic link to the slave at PATH (removed at exit)\n"
+         "  --link PATH    also make a symbolic link to the slave at PATH (removed at exit);\n"
+         "                 PATH must not exist\n"
          "  --device PATH  write to this existing serial device instead of a pseudo-terminal\n"
          "                 (raw 9600 8N1 when it is a terminal); prints PATH as the first line\n"
          "  --rate N       records a second (default 4, at most 1000)\n"
@@ -104,7 +105,7 @@ std::string simUsage() {
          "Ends with status 0 after --count records or on SIGINT or SIGTERM; 1 when the\n"
          "pseudo-terminal, the device or the link cannot be set up, or when the device\n"
          "or standard output refuses a write or its close (told in one line on\n"
-         "standard error); 2 on a bad option.\n";
+         "standard error); 2 on a bad option or a --link PATH that exists.\n";
 }
 
 }  // namespace lotrix::sim
