@@ -57,6 +57,16 @@ void tellDropped(const std::string& csv, std::size_t count) {
              " records were not written: writing fell behind the controller");
 }
 
+// A whole record: every field that the controller always sends was found
+// (all but "O=", which only a running process sends). Line noise that cuts
+// a field makes a record damaged; only whole records decide where runs are.
+bool isWhole(const DecodedRecord& record) {
+  for (const Field field : kFields) {
+    if (field != Field::ProcessOn && record.lastValue(field) == nullptr) return false;
+  }
+  return true;
+}
+
 bool carriesProcessOn(const DecodedRecord& record) {
   return record.lastValue(Field::ProcessOn) != nullptr;
 }
@@ -71,6 +81,11 @@ struct RunLogWriter::Run {
   std::optional<std::string> profile;
   RunChart chart;
   std::size_t dropped = 0;
+  // Whole records without "O=" seen since the last whole one with it; the
+  // first of them was written as the run's last row, the records after it
+  // are held until the run either goes on (they become rows) or ends.
+  int endsSeen = 0;
+  std::vector<RunLogRecord> heldTail;
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
@@ -174,13 +189,33 @@ void RunLogWriter::handle(Item& item) {
     return;
   }
   const RunLogRecord& record = item.record;
-  if (carriesProcessOn(record.record)) {
-    if (!run_) startRun(record);
-    append(record);
-  } else if (run_) {
-    append(record);  // the run's last row
-    endRun();
+  const bool whole = isWhole(record.record);
+  const bool running = carriesProcessOn(record.record);
+  if (!run_) {
+    if (whole && running) {
+      startRun(record);
+      append(record);
+    }
+    return;
   }
+  if (running) {
+    // The run goes on (a damaged record with "O=" says so too): what came
+    // after a record without "O=" were its rows.
+    for (const RunLogRecord& held : run_->heldTail) append(held);
+    run_->heldTail.clear();
+    run_->endsSeen = 0;
+    append(record);
+    return;
+  }
+  if (run_->endsSeen == 0) {
+    // Every record without "O=" up to the first whole one is a row; that
+    // one may be the run's last.
+    append(record);
+    if (whole) run_->endsSeen = 1;
+    return;
+  }
+  run_->heldTail.push_back(record);
+  if (whole && ++run_->endsSeen == kWholeRecordsToEnd) endRun();
 }
 
 void RunLogWriter::startRun(const RunLogRecord& first) {

@@ -3,10 +3,14 @@
 // breaks from a bounded queue, cuts them into soldering runs and writes each
 // run as a CSV (one flushed row per record) and, when the run ends, a PNG.
 //
-// Runs: a run starts with a record that carries "O=" (process running) when
-// none is in progress, that is after a record without "O=", after a
-// connect or at start; it ends with the first record without "O=" (its
-// last row) or with a break (disconnect, hang-up, window close).
+// Runs: only whole records (every field the controller always sends found;
+// the ninth, "O=", only comes while a process runs) decide where runs are.
+// A run starts with a whole record that carries "O=" (process running) when
+// none is in progress. It ends after kWholeRecordsToEnd whole records in a
+// row without "O=": the first of them is its last row. A single record
+// whose "O=" was lost to line noise therefore ends nothing; damaged records
+// within a run are rows like any other. A break (disconnect, hang-up,
+// window close) ends a run at once.
 //
 // CSV: a header, then per record `time` (local ISO 8601 with milliseconds
 // and the UTC offset, when the record was framed), `elapsed_s` (seconds
@@ -39,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/non_copyable.h"
 #include "core/reason.h"
@@ -54,6 +59,10 @@ struct RunLogRecord {
   std::chrono::steady_clock::time_point steady;  // for elapsed_s
   DecodedRecord record;
 };
+
+// Whole records without "O=" in a row that end a run (about 0.75 s of the
+// controller's records).
+inline constexpr int kWholeRecordsToEnd = 3;
 
 struct RunLogSettings {
   std::filesystem::path folder;

@@ -49,7 +49,7 @@ TEST_F(RunPicture, IsAPngOfTheRunInTheWindowsColours) {
     const auto now = std::chrono::system_clock::now();
     for (int i = 0; i < 40; ++i) {
       const std::string text = "WK=" + std::to_string(30 + i) + "VP=1.2RL=" +
-                               std::to_string(100 + i) + "hSR=1WP=3WT=" + std::to_string(150 + 2 * i) +
+                               std::to_string(100 + i) + "hG=0SrSR=1WP=3WT=" + std::to_string(150 + 2 * i) +
                                "GSO=1SN=" + std::to_string(60 - i) + "END";
       writer.record({now, std::chrono::steady_clock::time_point(std::chrono::milliseconds(250 * i)),
                      decoder.decode(text)});

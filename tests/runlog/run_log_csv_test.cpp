@@ -90,7 +90,7 @@ TEST_F(RunLogCsv, EachRowIsOnDiskWhileTheRunGoesOn) {
   RunLog log;
   log.start(settings());
   call(log.doConnect);
-  feed(log, "WK=1VP=2RL=3hSR=1WP=2WT=200GSO=1SN=4WK=1VP=2RL=3hSR=1WP=2WT=201GSO=1SN=4WK=");
+  feed(log, "WK=1VP=2RL=3hG=0SrSR=1WP=2WT=200GSO=1SN=4WK=1VP=2RL=3hG=0SrSR=1WP=2WT=201GSO=1SN=4WK=");
   // No end yet, no picture, but both rows can already be read.
   const auto written = [&] {
     const auto csv = filesWith(folder_.path(), ".csv");

@@ -62,6 +62,16 @@ class RunLogWriting : public testing::DeliveryOn {
     return found;
   }
 
+  // The records without "O=" that end a run, the first (value `second`)
+  // its last row.
+  void endRun(RunLogWriter& writer, int second) {
+    for (int i = 0; i < kWholeRecordsToEnd; ++i) {
+      writer.record(record("WK=0VP=2RL=3hG=0SrSR=0WP=2WT=" + std::to_string(second + i) +
+                               "GSSN=0END",
+                           second));
+    }
+  }
+
   testing::TempFolder folder_;
   testing::WindowGraph window_;
   RecordDecoder decoder_;
@@ -82,9 +92,18 @@ std::string running(int value) {
 std::string idle(int value) {
   return "WK=0VP=2RL=3hG=0SrSR=0WP=2WT=" + std::to_string(value) + "GSSN=0END";
 }
+// A record with "O=" that lost its lower heater field ("RL=...h") to noise.
+std::string damagedRunning(int value) {
+  return "WK=1VP=2SR=1WP=2WT=" + std::to_string(value) + "GSO=1SN=4END";
+}
+// A record that lost its mode field: not whole.
+std::string damagedIdle(int value) {
+  return "WK=0VP=2RL=3hG=0SrWP=2WT=" + std::to_string(value) + "GSSN=0END";
+}
 
-TEST_F(RunLogWriting, RunsBeginWithOEqualsAndEndWithItsAbsenceOrABreak) {
-  // C: connected; O: a record with "O=" (value n); -: one without; B: a break
+TEST_F(RunLogWriting, WholeRecordsBeginAndEndRunsAndABreakEndsOne) {
+  // C: connected; O: a whole record with "O=" (value n); -: a whole one
+  // without; o and x: damaged records with and without "O="; B: a break
   // (disconnect or hang-up). The writer is closed (the window closes) at the
   // end of each case.
   struct Step {
@@ -96,13 +115,26 @@ TEST_F(RunLogWriting, RunsBeginWithOEqualsAndEndWithItsAbsenceOrABreak) {
     std::vector<Step> steps;
     std::vector<std::vector<std::string>> runs;  // thermocouple values per file
   };
+  static_assert(kWholeRecordsToEnd == 3, "the cases end runs with three records without O=");
   const Case cases[] = {
-      {"on, off, on: the record without O= is the first run's last row",
-       {{'C'}, {'O', 1}, {'O', 2}, {'-', 3}, {'-', 4}, {'O', 5}, {'O', 6}, {'-', 7}},
-       {{"1", "2", "3"}, {"5", "6", "7"}}},
+      {"three whole records without O= end a run; the first of them is its last row",
+       {{'C'}, {'O', 1}, {'O', 2}, {'-', 3}, {'-', 4}, {'-', 5}, {'-', 6}, {'O', 7}, {'O', 8},
+        {'-', 9}, {'-', 10}, {'-', 11}},
+       {{"1", "2", "3"}, {"7", "8", "9"}}},
+      {"a record whose O= was lost ends nothing: it is a row and the run goes on",
+       {{'C'}, {'O', 1}, {'-', 2}, {'O', 3}, {'-', 4}, {'-', 5}, {'O', 6}, {'-', 7}, {'-', 8},
+        {'-', 9}},
+       {{"1", "2", "3", "4", "5", "6", "7"}}},
+      {"damaged records in a run are rows; neither kind ends it or starts one",
+       {{'C'}, {'x', 1}, {'o', 2}, {'O', 3}, {'x', 4}, {'o', 5}, {'x', 6}, {'-', 7}, {'x', 8},
+        {'-', 9}, {'o', 10}, {'-', 11}, {'-', 12}, {'x', 13}, {'-', 14}, {'o', 15}, {'x', 16}},
+       {{"3", "4", "5", "6", "7", "8", "9", "10", "11"}}},
       {"a break mid-run ends it; records until the next connect are not logged",
        {{'C'}, {'O', 1}, {'O', 2}, {'B'}, {'O', 3}, {'C'}, {'O', 4}, {'-', 5}},
        {{"1", "2"}, {"4", "5"}}},
+      {"a break while the end is being confirmed keeps the rows up to the last",
+       {{'C'}, {'O', 1}, {'-', 2}, {'-', 3}, {'B'}, {'C'}, {'O', 4}},
+       {{"1", "2"}, {"4"}}},
       {"the window closing mid-run ends it", {{'C'}, {'O', 1}, {'O', 2}}, {{"1", "2"}}},
       {"records without O= only make no run", {{'C'}, {'-', 1}, {'-', 2}, {'B'}}, {}},
       {"nothing is logged before a connect", {{'O', 1}, {'-', 2}}, {}},
@@ -113,11 +145,14 @@ TEST_F(RunLogWriting, RunsBeginWithOEqualsAndEndWithItsAbsenceOrABreak) {
       RunLogWriter writer(settings(folder.path()));
       int second = 0;
       for (const Step& step : c.steps) {
+        second += 2;
         switch (step.kind) {
           case 'C': writer.connected(); break;
           case 'B': writer.interrupted(); break;
-          case 'O': writer.record(record(running(step.value), second += 2)); break;
-          case '-': writer.record(record(idle(step.value), second += 2)); break;
+          case 'O': writer.record(record(running(step.value), second)); break;
+          case '-': writer.record(record(idle(step.value), second)); break;
+          case 'o': writer.record(record(damagedRunning(step.value), second)); break;
+          case 'x': writer.record(record(damagedIdle(step.value), second)); break;
         }
       }
     }
@@ -177,7 +212,7 @@ TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
     writer.connected();
     for (int run = 0; run < 2; ++run) {  // both start within the same second
       writer.record(record(running(1), 2));
-      writer.record(record(idle(2), 2));
+      endRun(writer, 2);
     }
   }
   EXPECT_EQ(fileText(folder / ("lotrix-" + stamp + ".csv")), "keep");
@@ -204,7 +239,7 @@ TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsToldOnceAndLoggingGoesOn) {
       writer.connected();
       for (int run = 0; run < 3; ++run) {
         writer.record(record(running(1), 2 * run));
-        writer.record(record(idle(2), 2 * run + 1));
+        endRun(writer, 2 * run + 1);
       }
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -238,7 +273,7 @@ TEST_F(RunLogWriting, AfterAFailureARunThatCanBeWrittenIsAndTheNextFailureIsTold
   const auto block = [&] { std::ofstream(folder_.path() / "runs") << "x"; };  // a file, no folder
   const auto oneRun = [&](RunLogWriter& writer, int second) {
     writer.record(record(running(second), second));
-    writer.record(record(idle(second + 1), second + 1));
+    endRun(writer, second + 1);
     writer.drain();
   };
   block();
