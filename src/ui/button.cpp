@@ -168,6 +168,11 @@ void THIButton::setCaption(TData& data) {
 void THIButton::setEnabled(TData& data) {
   QPushButton* button = button_.data();
   runOnGui(button, GuiState::enabled, [button, enable = enablesControl(data)] {
+    // Qt hands the focus of a control it disables to the next one in the
+    // tab order, where a second Space meant for this button (pressing again
+    // to be sure) would press that one. The window takes it instead, where
+    // Space and Enter press nothing.
+    if (!enable && button->window()->focusWidget() == button) button->window()->setFocus(Qt::OtherFocusReason);
     button->setEnabled(enable);  // no change, no repaint, when it already is
   });
 }

@@ -7,7 +7,9 @@
 //
 //   doCaption  the value's text becomes the caption.
 //   doEnabled  the integer 0 disables the button, every other value enables
-//              it.
+//              it. A button disabled while it has the focus leaves the focus
+//              with its window, not with the next control: a key pressed
+//              again for this button presses nothing.
 //   onClick    a click on the enabled button: fires on the GUI thread with a
 //              copy of the button's data value (nothing when it has none).
 //

@@ -109,6 +109,33 @@ TEST_F(Button, WithTheFocusEnterAndTheSpaceBarPressItOncePerPress) {
   EXPECT_EQ(clicks.values.size(), 4u);
 }
 
+// STOP disables itself once the controller has stopped: a second Space
+// pressed to be sure must not press the next button in the tab order.
+TEST_F(Button, ButtonDisabledWithTheFocusLeavesTheFocusWithTheWindow) {
+  ButtonSettings settings = stopButton();
+  settings.enabled = true;
+  THIButton stop(host.get(), settings);
+  THIButton next(host.get(), {.bounds = {.left = 10, .top = 10, .width = 100, .height = 23}, .caption = "Отключить"_cp});
+  Sink clicks;
+  connect(next.onClick, clicks.doTake);
+  QWidget::setTabOrder(stop.widget(), next.widget());
+  showHost();
+  stop.widget()->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(host->focusWidget(), stop.widget());
+
+  call(stop.doEnabled, TData(0));
+  EXPECT_FALSE(stop.widget()->isEnabled());
+  EXPECT_NE(host->focusWidget(), next.widget());
+  QTest::keyClick(host.get(), Qt::Key_Space);
+  QTest::keyClick(host.get(), Qt::Key_Return);
+  EXPECT_TRUE(clicks.values.empty());
+  // The tab order is as it was: Tab goes on to a control again.
+  call(stop.doEnabled, TData(1));
+  stop.widget()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(stop.widget(), Qt::Key_Tab);
+  EXPECT_EQ(host->focusWidget(), next.widget());
+}
+
 // The dotted focus rectangle inside the frame: a focused button looks
 // different from the same button without the focus, whether the focus came
 // by Tab or by a click.
