@@ -42,7 +42,9 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
                        connectionPanel.inner().connectButton().widget());
   QWidget::setTabOrder(connectionPanel.inner().connectButton().widget(), stopButton.widget());
 
-  connect(edit.in(kRecordIn), decoder.doRecord);
+  connect(edit.in(kRecordIn), recordHub.doEvent);
+  connect(recordHub.out(0), liveMark.doRecord);
+  connect(recordHub.out(1), decoder.doRecord);
   connect(edit.in(kDiscoveryIn), connectionPanel.in(ConnectionPanel::kDiscoveryIn));
   connect(edit.in(kPortFailedIn), connectionPanel.in(ConnectionPanel::kPortFailedIn));
   connect(edit.in(kPortOpenedIn), connectionPanel.in(ConnectionPanel::kPortOpenedIn));
@@ -70,9 +72,11 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(connectionPanel.out(ConnectionPanel::kConnectOut), connectedHub.doEvent);
   connect(connectedHub.out(0), processGate.doOpen);
   connect(connectedHub.out(1), edit.out(kConnectOut));
+  connect(connectedHub.out(2), liveMark.doOpen);
   connect(connectionPanel.out(ConnectionPanel::kDisconnectOut), disconnectedHub.doEvent);
   connect(disconnectedHub.out(0), processGate.doShut);
   connect(disconnectedHub.out(1), edit.out(kDisconnectOut));
+  connect(disconnectedHub.out(2), liveMark.doShut);
   connect(stopButton.onClick, edit.out(kStopOut));
   connect(powerPanel.out(PowerPanel::kTopOut), edit.out(kUpperHeaterPowerOut));
   connect(powerPanel.out(PowerPanel::kBottomOut), edit.out(kLowerHeaterPowerOut));
@@ -84,6 +88,16 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(processOnHub.out(0), processLamp.doOn);
   connect(processOnHub.out(1), enableStop.doData);
   connect(enableStop.onEventData, stopButton.doEnabled);
+
+  connect(liveMark.onLive, markLive.doData);
+  connect(markLive.onEventData, liveHub.doEvent);
+  connect(liveMark.onStale, markStale.doData);
+  connect(markStale.onEventData, liveHub.doEvent);
+  connect(liveHub.out(0), firmwarePanel.in(FirmwarePanel::kLiveIn));
+  connect(liveHub.out(1), profilePanel.in(ProfilePanel::kLiveIn));
+  connect(liveHub.out(2), modePanel.in(ModePanel::kLiveIn));
+  connect(liveHub.out(3), temperaturePanel.in(TemperaturePanel::kLiveIn));
+  connect(liveHub.out(4), powerPanel.in(PowerPanel::kLiveIn));
 }
 
 }  // namespace lotrix

@@ -41,6 +41,10 @@
 // disables the button and darkens the lamp, and so does entering
 // Disconnected, for any reason. Both fields take effect on the GUI thread.
 //
+// The readouts keep their texts when a connection ends, but are drawn in
+// the disabled-text colour from then until the first record of the next
+// connection (LiveMark).
+//
 // Keyboard: Tab and Shift+Tab go port field -> connect button -> STOP
 // (disabled controls are skipped); Space or Enter press the focused button;
 // Escape anywhere in the window presses STOP when it is enabled.
@@ -52,6 +56,7 @@
 #include "core/multi.h"
 #include "display/connection_gate.h"
 #include "display/firmware_panel.h"
+#include "display/live_mark.h"
 #include "link/connection_panel.h"
 #include "display/readout_panels.h"
 #include "protocol/telemetry_decoder.h"
@@ -98,22 +103,30 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   THIMultiElement<TemperaturePanel> temperaturePanel;
   THIMultiElement<PowerPanel> powerPanel;
 
+  // A record: first the live mark, then the decoder.
+  THIHub recordHub{2};
   TelemetryDecoder decoder;
   // STOP and the lamp follow the connection: the "O=" field counts only
   // while the connection it came from is live; entering Disconnected
   // disables STOP and darkens the lamp.
   ConnectionGate processGate;
-  // Connect: open the gate, then the connect output.
-  THIHub connectedHub{2};
+  // Whether the readouts show the live connection's values.
+  LiveMark liveMark;
+  // Connect: open the gate, then the connect output, then the live mark.
+  THIHub connectedHub{3};
   // Disconnect: shut the gate (STOP disabled, lamp dark), then the
-  // disconnect output.
-  THIHub disconnectedHub{2};
+  // disconnect output, then the readouts drawn stale.
+  THIHub disconnectedHub{3};
   // "hG=" found, or the connection ended: STOP disabled, then the lamp dark.
   THIHub processOffHub{2};
   THIDoData disableStop{TData(std::int32_t{0})};
   // "O=" found: the lamp lit, then STOP enabled.
   THIHub processOnHub{2};
   THIDoData enableStop{TData(std::int32_t{1})};
+  // The live mark to the five readout panels: 1 live, 0 stale.
+  THIDoData markLive{TData(std::int32_t{1})};
+  THIDoData markStale{TData(std::int32_t{0})};
+  THIHub liveHub{5};
 };
 
 using ControlPanel = TClassChildGroupBox_2508370;

@@ -15,6 +15,7 @@ TClassChildPanel_2508420::TClassChildPanel_2508420(QWidget* parent)
                       {.bounds = {.left = 276, .top = 5, .width = 70, .height = 16},
                        .font = {.face = "Times New Roman"_cp, .points = 10, .italic = true}}) {
   connect(edit.in(kFirmwareIn), firmwareReadout.doText);
+  connect(edit.in(kLiveIn), firmwareReadout.doEnabled);
 }
 
 }  // namespace lotrix

@@ -4,6 +4,9 @@
 // контроллера:" and the controller's firmware version after it.
 //
 //   in(0)  kFirmwareIn  the firmware version text: the readout shows it.
+//   in(1)  kLiveIn      the integer 1: the version shown is live; 0: it is
+//                       stale (no connection since), drawn in the
+//                       disabled-text colour.
 
 #include <cstddef>
 
@@ -20,10 +23,11 @@ class TClassChildPanel_2508420 : public TClassMultiBase {
   // `parent` is the control panel frame's client area.
   explicit TClassChildPanel_2508420(QWidget* parent);
 
-  enum Inputs : std::size_t { kFirmwareIn, kInputCount };
+  enum Inputs : std::size_t { kFirmwareIn, kLiveIn, kInputCount };
   enum Outputs : std::size_t { kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0);
+  // The designed input, and the live mark.
+  static_assert(kInputCount == 2 && kOutputCount == 0 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

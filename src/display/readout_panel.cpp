@@ -18,6 +18,7 @@ SingleReadoutPanel::SingleReadoutPanel(QWidget* parent, const GroupBoxSettings& 
                                        const LabelSettings& readoutLook)
     : TClassMultiBase(edit), frame(parent, frameLook), readout(frame.client(), readoutLook) {
   connect(edit.in(kValueIn), readout.doText);
+  connect(edit.in(kLiveIn), readout.doEnabled);
 }
 
 DualReadoutPanel::Readout::Readout(QWidget* parent, const Line& line)
@@ -35,6 +36,9 @@ DualReadoutPanel::DualReadoutPanel(QWidget* parent, const GroupBoxSettings& fram
       bottom(frame.client(), bottomLine) {
   link(top, kTopIn, kTopOut, topLine.order);
   link(bottom, kBottomIn, kBottomOut, bottomLine.order);
+  connect(edit.in(kLiveIn), liveHub.doEvent);
+  connect(liveHub.out(0), top.value.doEnabled);
+  connect(liveHub.out(1), bottom.value.doEnabled);
 }
 
 void DualReadoutPanel::link(Readout& readout, std::size_t in, std::size_t out, GraphOrder order) {

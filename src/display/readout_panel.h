@@ -8,6 +8,9 @@
 // the active profile panels).
 //
 //   in(0)   kValueIn    the value's text: the readout shows it.
+//   in(1)   kLiveIn     the integer 1: the value shown is live; 0: it is
+//                       stale (no connection since), drawn in the
+//                       disabled-text colour.
 //
 // DualReadoutPanel: a group frame with two captioned value readouts, one
 // above the other, each value handed on unchanged to a graph line (the
@@ -16,6 +19,7 @@
 //   in(0)   kTopIn      the top readout's value: the readout shows it and
 //                       out(0) fires, in the order of its GraphOrder.
 //   in(1)   kBottomIn   the same for the bottom readout and out(1).
+//   in(2)   kLiveIn     both readouts, as the single panel's kLiveIn.
 //   out(0)  kTopOut     the value of in(0)
 //   out(1)  kBottomOut  the value of in(1)
 //
@@ -43,10 +47,11 @@ LabelSettings readoutValue(Bounds at, int points, std::uint32_t color = 0);
 
 class SingleReadoutPanel : public TClassMultiBase {
  public:
-  enum Inputs : std::size_t { kValueIn, kInputCount };
+  enum Inputs : std::size_t { kValueIn, kLiveIn, kInputCount };
   enum Outputs : std::size_t { kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 1 && kOutputCount == 0 && kDataCount == 0);
+  // The designed value input, and the live mark.
+  static_assert(kInputCount == 2 && kOutputCount == 0 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
@@ -74,10 +79,11 @@ class DualReadoutPanel : public TClassMultiBase {
     GraphOrder order = GraphOrder::afterReadout;
   };
 
-  enum Inputs : std::size_t { kTopIn, kBottomIn, kInputCount };
+  enum Inputs : std::size_t { kTopIn, kBottomIn, kLiveIn, kInputCount };
   enum Outputs : std::size_t { kTopOut, kBottomOut, kOutputCount };
   enum DataPoints : std::size_t { kDataCount };
-  static_assert(kInputCount == 2 && kOutputCount == 2 && kDataCount == 0);
+  // The designed points, and the live mark.
+  static_assert(kInputCount == 3 && kOutputCount == 2 && kDataCount == 0);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
@@ -92,6 +98,7 @@ class DualReadoutPanel : public TClassMultiBase {
   THIGroupBox frame;
   Readout top;
   Readout bottom;
+  THIHub liveHub{2};  // the live mark, to both readouts
 
  protected:
   // `parent` is the control panel frame's client area.

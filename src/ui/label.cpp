@@ -154,6 +154,10 @@ THILabel::THILabel(QWidget* parent, const LabelSettings& settings) {
   setControlFont(label, settings.font);
   setControlColors(label, settings.fontColor, QPalette::WindowText, settings.background,
                    QPalette::Window);
+  // Disabled, only the text changes colour: the background stays.
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::Disabled, QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
+  label->setPalette(palette);
   label->setAutoFillBackground(true);
   if (settings.staticEdge) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -182,6 +186,11 @@ void THILabel::setTextInput(TData& data) {
   runOnGui(label, GuiState::text, [label, text = toQString(data.toStr())] {
     static_cast<StaticText*>(label)->showText(text);
   });
+}
+
+void THILabel::setEnabledInput(TData& data) {
+  QLabel* label = label_.data();
+  runOnGui(label, GuiState::enabled, [label, enable = enablesControl(data)] { label->setEnabled(enable); });
 }
 
 }  // namespace lotrix

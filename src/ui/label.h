@@ -6,6 +6,9 @@
 //            calls from one thread keep their order, and a change the GUI
 //            thread has not made yet gives way to a newer one. The text it
 //            already shows changes nothing and repaints nothing.
+//   doEnabled  the integer 0 draws the text in the palette's disabled-text
+//            colour (a readout whose value is no longer live), every other
+//            value in the label's own colour. Any thread, as doText.
 //
 // The text is shown literally (an ampersand is an ampersand), starts at the
 // top edge (no vertical centring), is aligned left or centred, wraps at
@@ -52,6 +55,7 @@ class THILabel : NonCopyable {
   ~THILabel();
 
   Input doText = input<&THILabel::setTextInput>(this);
+  Input doEnabled = input<&THILabel::setEnabledInput>(this);
 
   QLabel* widget() const noexcept;
   // The text shown, in Windows-1251. GUI thread.
@@ -59,6 +63,7 @@ class THILabel : NonCopyable {
 
  private:
   void setTextInput(TData& data);
+  void setEnabledInput(TData& data);
 
   QPointer<QLabel> label_;
 };

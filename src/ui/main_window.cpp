@@ -42,7 +42,11 @@ THIMainForm::THIMainForm(const MainFormSettings& settings)
 
   QPalette palette = window_->palette();
   palette.setColor(QPalette::Window, toQColor(settings.background, palette));
-  palette.setColor(QPalette::WindowText, toQColor(settings.fontColor, palette));
+  // The font colour of the enabled window: a disabled control inside keeps
+  // the style's disabled-text colour.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, toQColor(settings.fontColor, palette));
+  }
   window_->setPalette(palette);
   window_->setAutoFillBackground(true);
 

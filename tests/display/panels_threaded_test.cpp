@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <string>
 #include <thread>
@@ -56,6 +57,29 @@ TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
   ASSERT_EQ(log.entries.size(), 4u * kRecords);
   EXPECT_EQ(log.entries[4 * 7], "0:7");
   EXPECT_EQ(log.entries[4 * 7 + 3], "6:7");
+}
+
+// Records framed on a worker make the readouts live; a disconnect while
+// that worker's hand-overs still wait leaves them stale, however the two
+// interleave.
+TEST_F(FromTheWorker, ADisconnectWinsOverTheLiveMarkOfRecordsStillOnTheirWay) {
+  const auto live = [&] { return thermocouple().widget()->isEnabled() && firmware().widget()->isEnabled(); };
+  connectPort();
+  std::thread first([&] { record(testing::kExampleRecord); });
+  first.join();
+  ASSERT_TRUE(processEventsUntil(live));
+
+  panel().connectionPanel.inner().connectButton().widget()->click();  // disconnect
+  ASSERT_FALSE(live());
+  connectPort();
+  std::thread worker([&] {
+    for (int i = 0; i < 200; ++i) record(testing::kExampleRecord);
+  });
+  // The disconnect comes while the worker frames records of the new connection.
+  panel().connectionPanel.inner().connectButton().widget()->click();
+  worker.join();
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(live());
 }
 
 }  // namespace

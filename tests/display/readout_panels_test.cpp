@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 #include "core/cp1251.h"
@@ -43,6 +44,54 @@ TEST_F(Readouts, ARecordFillsEveryReadoutWithItsFieldAsSent) {
   EXPECT_EQ(readoutTexts(),
             (Strings{"2", "5", "3", std::string("Пайка"_cp), "", "40", ""}));
   EXPECT_EQ(log.entries, (Strings{"0:210", "1:150", "5:35", "6:40", "0:1", "0:2", "1:5", "5:"}));
+}
+
+// The end of a connection leaves the readouts' texts but draws them in the
+// palette's disabled-text colour, the background and the edge as they were,
+// until the first record of the next connection; a record of the connection
+// that is over changes nothing.
+TEST_F(Readouts, AreDrawnStaleFromAConnectionsEndUntilTheNextOnesFirstRecord) {
+  showHost();
+  const std::vector<THILabel*> readouts = {&thermocouple(), &lowerHeaterTemperature(), &profile(), &mode(),
+                                           &upperHeaterPower(), &lowerHeaterPower(), &firmware()};
+  const auto live = [&] {
+    std::size_t n = 0;
+    for (const THILabel* readout : readouts) n += readout->widget()->isEnabled();
+    return n;
+  };
+  connectPort();
+  record(kExampleRecord);
+  ASSERT_EQ(live(), 7u);
+  const QImage shown = imageOf(thermocouple().widget());
+  const QColor red(255, 0, 0);
+  const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+  ASSERT_NE(grey, red);
+  const auto count = [](const QImage& image, const QColor& color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == color;
+    }
+    return n;
+  };
+  ASSERT_GT(count(shown, red), 20);
+
+  panel().connectionPanel.inner().connectButton().widget()->click();  // disconnect
+  EXPECT_EQ(live(), 0u);
+  EXPECT_EQ(readoutTexts(), (Strings{"210", "150", "3", "2", "35", "40", "1.2"}));
+  const QImage stale = imageOf(thermocouple().widget());
+  EXPECT_EQ(count(stale, red), 0);
+  EXPECT_GT(count(stale, grey), 20);
+  for (const QPoint at : {QPoint(0, 0), QPoint(stale.width() - 1, stale.height() - 1), QPoint(3, 3)}) {
+    EXPECT_EQ(stale.pixelColor(at), shown.pixelColor(at)) << "edge and background at " << at.x() << "," << at.y();
+  }
+
+  record(kExampleRecord);  // late, of the connection that is over
+  EXPECT_EQ(live(), 0u);
+  connectPort();
+  EXPECT_EQ(live(), 0u) << "connected, but nothing received yet";
+  record(kExampleRecord);
+  EXPECT_EQ(live(), 7u);
+  EXPECT_EQ(imageOf(thermocouple().widget()), shown);
 }
 
 TEST_F(Readouts, TheThermocoupleGoesToTheGraphFirstTheOthersAfterTheReadout) {

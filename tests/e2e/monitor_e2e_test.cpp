@@ -38,6 +38,8 @@ constexpr int kConnectX = 262, kConnectY = 104;
 constexpr int kStopX = 190, kStopY = 377;
 constexpr int kStopLeft = 10, kStopTop = 352, kStopWidth = 363, kStopHeight = 50;
 constexpr int kLampX = 6, kLampY = 377;
+// The thermocouple readout (red digits while live).
+constexpr int kThermocoupleLeft = 190, kThermocoupleTop = 245, kThermocoupleWidth = 176, kThermocoupleHeight = 35;
 // The graph: its place in the client area and its label margins.
 constexpr int kGraphLeft = 386, kGraphWidth = 518, kGraphHeight = 511;
 constexpr int kGraphMarginLeft = 30, kGraphMarginBottom = 25;
@@ -112,18 +114,29 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   // The lamp lit and STOP's red caption drawn (it is grey while disabled).
+  // The thermocouple readout: red digits while live, grey ones (the
+  // disabled-text colour) once stale.
   struct StopLook {
     bool lampLit = false;
     bool lampDark = false;
     bool redCaption = false;
+    bool readoutLive = false;
+    bool readoutStale = false;
   };
   StopLook stopLook() {
     const auto pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd");
     if (!pixels) return {};
     const testing::Rgb lamp = pixels->at(kLampX, kLampY);
-    const int red = pixels->count(kStopLeft, kStopTop, kStopWidth, kStopHeight,
-                                  [](const testing::Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; });
-    return {lamp == testing::Rgb{255, 0, 0}, lamp == testing::Rgb{128, 0, 0}, red > 10};
+    const auto isRed = [](const testing::Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    // The style's disabled-text colour.
+    const auto isGrey = [](const testing::Rgb& c) { return c == testing::Rgb{0x6a, 0x68, 0x64}; };
+    const int red = pixels->count(kStopLeft, kStopTop, kStopWidth, kStopHeight, isRed);
+    const int readoutRed = pixels->count(kThermocoupleLeft, kThermocoupleTop, kThermocoupleWidth,
+                                         kThermocoupleHeight, isRed);
+    const int readoutGrey = pixels->count(kThermocoupleLeft + 2, kThermocoupleTop + 2, kThermocoupleWidth - 4,
+                                          kThermocoupleHeight - 4, isGrey);
+    return {lamp == testing::Rgb{255, 0, 0}, lamp == testing::Rgb{128, 0, 0}, red > 10, readoutRed > 20,
+            readoutRed == 0 && readoutGrey > 20};
   }
   std::string monitorSaid() { return fileText(dir_ / "monitor.err"); }
 
@@ -198,6 +211,7 @@ TEST_F(MonitorWithSimulator, UnplugWhileRunningShowsTheBoxDarkensTheLampAndDisab
   click(kConnectX, kConnectY);
   ASSERT_TRUE(eventually([&] { return stopLook().lampLit; }, 20s)) << "no record of a running process";
   EXPECT_TRUE(stopLook().redCaption);
+  EXPECT_TRUE(stopLook().readoutLive);
   EXPECT_TRUE(boxId().empty());
 
   simulator_.reset();  // the adapter is unplugged
@@ -207,9 +221,10 @@ TEST_F(MonitorWithSimulator, UnplugWhileRunningShowsTheBoxDarkensTheLampAndDisab
   EXPECT_TRUE(eventually(
       [&] {
         const StopLook look = stopLook();
-        return look.lampDark && !look.redCaption;
+        return look.lampDark && !look.redCaption && look.readoutStale;
       },
       10s));
+
 
   // With the box shown, SIGTERM ends the monitor with 0.
   ASSERT_FALSE(boxId().empty());
@@ -244,6 +259,24 @@ TEST_F(MonitorWithSimulator, TheGraphsScalesReadTheSameOnARussianDesktop) {
     EXPECT_TRUE(exitedCleanly(monitor_->waitForExit(10s)));
   }
   EXPECT_TRUE(scales[0] == scales[1]) << "the scale labels differ between C and ru_RU.UTF-8";
+}
+
+// The readouts drawn stale after an unplug come back live with the first
+// records of the next connect.
+TEST_F(MonitorWithSimulator, ReadoutsStaleAfterAnUnplugAreLiveAgainAfterTheNextConnect) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  startSimulator();
+  startMonitor();
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return stopLook().readoutLive; }, 20s)) << "no records";
+  simulator_.reset();  // the adapter is unplugged
+  ASSERT_TRUE(eventually([&] { return !boxId().empty(); }, 10s)) << "no warning box";
+  run("DISPLAY=" + display_ + " xdotool windowmove " + boxId() + " 700 600");
+  ASSERT_TRUE(eventually([&] { return stopLook().readoutStale; }, 10s));
+
+  startSimulator();
+  click(kConnectX, kConnectY);
+  EXPECT_TRUE(eventually([&] { return stopLook().readoutLive; }, 20s));
 }
 
 // Two soldering runs of the simulator, streamed as fast as the monitor reads

@@ -85,6 +85,10 @@ TEST_F(MainWindow, TakesTheDesignedLook) {
   EXPECT_EQ(window->font().pixelSize(), fontPixelHeight(10, screenDpiY()));
   EXPECT_EQ(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
   EXPECT_EQ(window->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  // A disabled control inside (a stale readout) takes the style's disabled-text colour.
+  EXPECT_EQ(window->palette().color(QPalette::Disabled, QPalette::WindowText),
+            QApplication::palette().color(QPalette::Disabled, QPalette::WindowText));
+  EXPECT_NE(window->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(0, 0, 0));
   const QList<QSize> sizes = window->windowIcon().availableSizes();
   for (QSize size : {QSize(16, 16), QSize(32, 32), QSize(48, 48)}) {
     EXPECT_TRUE(sizes.contains(size)) << size.width();
