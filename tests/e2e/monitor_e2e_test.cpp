@@ -225,7 +225,6 @@ TEST_F(MonitorWithSimulator, UnplugWhileRunningShowsTheBoxDarkensTheLampAndDisab
       },
       10s));
 
-
   // With the box shown, SIGTERM ends the monitor with 0.
   ASSERT_FALSE(boxId().empty());
   monitor_->signal(SIGTERM);
@@ -243,17 +242,23 @@ TEST_F(MonitorWithSimulator, TheGraphsScalesReadTheSameOnARussianDesktop) {
   for (const char* locale : {"C", "ru_RU.UTF-8"}) {
     SCOPED_TRACE(locale);
     startMonitor({}, {{"LC_ALL", locale}});
-    // The value axis' labels left of the plot and the sample axis' below it.
+    // Once the graph is drawn (the top label, "350", is there): the value
+    // axis' labels left of the plot and the sample axis' below it.
+    const auto topLabelInk = [](const testing::WindowPixels& window) {
+      return window.count(kGraphLeft, 0, kGraphMarginLeft, 20,
+                          [](const testing::Rgb& c) { return c.b > 150 && c.r < 100 && c.g < 100; });
+    };
     std::optional<testing::WindowPixels> pixels;
-    ASSERT_TRUE(eventually([&] { return (pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd")).has_value(); }, 10s));
+    ASSERT_TRUE(eventually(
+        [&] {
+          pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd");
+          return pixels && topLabelInk(*pixels) > 10;
+        },
+        20s));
     std::vector<testing::Rgb> scale = pixels->rect(kGraphLeft, 0, kGraphMarginLeft, kGraphHeight);
     const std::vector<testing::Rgb> bottom = pixels->rect(kGraphLeft, kGraphHeight - kGraphMarginBottom,
                                                           kGraphWidth, kGraphMarginBottom);
     scale.insert(scale.end(), bottom.begin(), bottom.end());
-    // The top label, "350", is there.
-    EXPECT_GT(pixels->count(kGraphLeft, 0, kGraphMarginLeft, 20,
-                            [](const testing::Rgb& c) { return c.b > 150 && c.r < 100 && c.g < 100; }),
-              10);
     scales.push_back(std::move(scale));
     monitor_->signal(SIGTERM);
     EXPECT_TRUE(exitedCleanly(monitor_->waitForExit(10s)));
