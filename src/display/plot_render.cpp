@@ -10,6 +10,7 @@
 
 #include "core/tdata.h"
 #include "plot_font.h"
+#include "plot_labels.h"
 
 namespace lotrix {
 namespace {
@@ -56,11 +57,6 @@ double spanOf(double low, double high) {
   const double span = high - low;
   return span == 0.0 ? 1.0 : span;
 }
-
-struct Label {
-  QPoint topLeft;
-  QString text;
-};
 
 QString labelOf(double value) { return QString::fromStdString(plotLabelText(value)); }
 
@@ -133,7 +129,8 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
   QFont font = look.labelFont;
   if (scale != 1.0 && font.pixelSize() > 0) font.setPixelSize(std::max(1, scaled(font.pixelSize(), scale)));
   const QFontMetrics metrics(font, &surface);
-  std::vector<Label> labels;
+  std::vector<PlotLabel> sampleLabels;
+  std::vector<PlotLabel> valueLabels;
 
   // Sample axis: a grid line and a label per division, the first label at
   // the left end without a grid line.
@@ -143,7 +140,8 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
     const bool withLabels = pixelStep > 10.0 * scale;
     double value = r.x.min;
     if (withLabels) {
-      labels.push_back({QPoint(g.left - scaled(2, scale), g.bottom + scaled(1, scale)), labelOf(value)});
+      sampleLabels.push_back(makePlotLabel(QPoint(g.left - scaled(2, scale), g.bottom + scaled(1, scale)),
+                                           labelOf(value), metrics));
     }
     for (int k = 1;; ++k) {
       const double x = g.left + k * pixelStep;
@@ -155,7 +153,8 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
         QString text = labelOf(value);
         const int centred =
             static_cast<int>(column) + g.pen / 2 - metrics.horizontalAdvance(text) / 2;
-        labels.push_back({QPoint(centred, g.bottom + scaled(1, scale)), std::move(text)});
+        sampleLabels.push_back(
+            makePlotLabel(QPoint(centred, g.bottom + scaled(1, scale)), std::move(text), metrics));
       }
     }
   }
@@ -174,20 +173,27 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
         QString text = labelOf(value);
         const QPoint topLeft(g.left - scaled(4, scale) - metrics.horizontalAdvance(text),
                              static_cast<int>(row) + g.pen / 2 - metrics.height() / 2);
-        labels.push_back({topLeft, std::move(text)});
+        valueLabels.push_back(makePlotLabel(topLeft, std::move(text), metrics));
       }
       value += valueStep;
     }
   }
 
+  // Labels that would run together are thinned out: on one line a blank's
+  // width between them, one above another a free row.
+  thinOutTouchingLabels(sampleLabels, metrics.horizontalAdvance(QLatin1Char(' ')));
+  thinOutTouchingLabels(valueLabels, g.pen);
+
   // The labels lie outside the plot area, clear of grid, lines and frame.
-  if (!labels.empty()) {
+  if (!sampleLabels.empty() || !valueLabels.empty()) {
     QPainter painter(&surface);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(font);
     painter.setPen(look.label);
-    for (const Label& label : labels) {
-      painter.drawText(label.topLeft + QPoint(0, metrics.ascent()), label.text);
+    for (const std::vector<PlotLabel>* axis : {&sampleLabels, &valueLabels}) {
+      for (const PlotLabel& label : *axis) {
+        painter.drawText(label.topLeft + QPoint(0, metrics.ascent()), label.text);
+      }
     }
   }
 

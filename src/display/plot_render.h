@@ -10,6 +10,9 @@
 // lines round(s) pixels wide. At s = 1 it is the designed drawing, pixel for
 // pixel.
 //
+// Scale labels that would touch their neighbours are thinned out, every
+// second one left out until none touch (plot_labels.h); the grid stays.
+//
 // The drawing comes in layers, so that a surface kept between paints
 // (PlotCanvas) can draw the static part once and each new segment once:
 // renderPlotBackground(), then drawPlotSegments() for each line in order,

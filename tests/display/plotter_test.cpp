@@ -141,7 +141,7 @@ TEST_F(Graph, LabelsAreEightPointTextCentredOnTheirRowsAndColumns) {
     EXPECT_LE(e.right, 25);
     EXPECT_GE(e.right, 22);
   }
-  for (int k : {2, 10, 19}) {  // 100, 500 and 950: away from the first and last
+  for (int k : {2, 10, 18}) {  // 100, 500 and 900: away from the first and last
     SCOPED_TRACE(k);
     const int column = static_cast<int>(std::nearbyint(30 + k * 23.15));
     const Extent e = extentOf(image, QRect(column - 11, 487, 23, 20), kBlue);
