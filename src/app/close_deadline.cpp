@@ -21,9 +21,9 @@ CloseDeadline::~CloseDeadline() {
   watcher_.join();
 }
 
-void CloseDeadline::setPortCloser(std::function<void()> closePort) {
+void CloseDeadline::setCloser(std::function<void()> closer) {
   std::lock_guard lock(mutex_);
-  closePort_ = std::move(closePort);
+  close_ = std::move(closer);
 }
 
 void CloseDeadline::watch(std::stop_token stop) {
@@ -39,8 +39,8 @@ void CloseDeadline::watch(std::stop_token stop) {
   bool closed = false;
   {
     std::lock_guard lock(mutex_);
-    if (closePort_) {
-      closePort_();
+    if (close_) {
+      close_();
       closed = true;
     }
   }

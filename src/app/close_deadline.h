@@ -4,17 +4,19 @@
 // stalled (a stopped or frozen X server) the close would wait for as long as
 // the display does. So from the first close signal on, the close has
 // kPatience to end the process. If it has not by then, or at a second close
-// signal, this object's own thread closes the serial port (a write in
-// progress may finish or be cut short; nothing is half-written by us), says
-// so in one line on stderr and ends the process with exit code 0.
+// signal, this object's own thread runs the closer: it closes the serial
+// port (a write in progress may finish or be cut short; nothing is
+// half-written by us) and finishes the run log, with a bounded wait for the
+// disk. Then it says so in one line on stderr and ends the process with
+// exit code 0.
 //
-//   in:  the close signals counted by platform::CloseSignals; the way to
-//        close the port (setPortCloser), while there is a port
-//   out: the port closed, one stderr line and the process's end, when the
-//        close stalls
+//   in:  the close signals counted by platform::CloseSignals; the closer
+//        (setCloser), while there is a network to close
+//   out: the port closed, the run log finished, one stderr line and the
+//        process's end, when the close stalls
 //
 // Threads: a watcher thread of its own waits for the signals and acts;
-// setPortCloser may be called from any thread and waits while the watcher
+// setCloser may be called from any thread and waits while the watcher
 // is closing the port. Destroying the object stops the watching.
 
 #include <chrono>
@@ -40,9 +42,9 @@ class CloseDeadline : NonCopyable {
                          std::chrono::milliseconds patience = kPatience);
   ~CloseDeadline();
 
-  // What closes the serial port; empty once there is none (the network is
-  // being released).
-  void setPortCloser(std::function<void()> closePort);
+  // What closes the serial port and finishes the run log without the GUI
+  // thread; empty once there is none (the network is being released).
+  void setCloser(std::function<void()> closer);
 
  private:
   void watch(std::stop_token stop);
@@ -50,8 +52,8 @@ class CloseDeadline : NonCopyable {
   const platform::CloseSignals& signals_;
   const std::function<void(int)> endProcess_;
   const std::chrono::milliseconds patience_;
-  std::mutex mutex_;  // guards closePort_ and is held while it runs
-  std::function<void()> closePort_;
+  std::mutex mutex_;  // guards close_ and is held while it runs
+  std::function<void()> close_;
   std::jthread watcher_;  // last: stopped before the rest goes
 };
 

@@ -114,7 +114,9 @@ QString helpText(const QCommandLineParser& parser) {
              "  0  the window was closed (also on SIGINT, SIGTERM or SIGHUP), or /ih,\n"
              "     --help or --version\n"
              "  1  the help or the version cannot be written (a full disk, say)\n"
-             "  2  a bad command line");
+             "  2  a bad command line\n"
+             "  3  the connection to the display broke (the X server or the compositor\n"
+             "     ended); the run log was finished first");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace lotrix {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitNotWritten = 1;  // the help or the version could not be written
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitDisplayLost = 3;  // the connection to the display broke
 
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "core/delivery.h"
 #include "core/stderr_line.h"
 #include "platform/close_signals.h"
+#include "platform/raw_stderr.h"
 #include "ui/style.h"
 #include "ui/text.h"
 
@@ -35,16 +38,41 @@ void showInfo(lotrix::CloseSignalWatch& closeSignals) {
   closeSignals.onSignal({});
 }
 
+// The network while its window runs, for the exit handler.
+std::atomic<lotrix::MainContainer*> runningForm{nullptr};
+
+// Qt ends the process with exit(1) from the event loop when the connection
+// to the display breaks (the X server killed). The recording is finished
+// first, and the exit status tells a lost display from a close.
+void onExitWhileRunning() {
+  lotrix::MainContainer* form = runningForm.exchange(nullptr);
+  if (!form) return;
+  form->finishRecording();
+  lotrix::platform::writeRawStderr(lotrix::stderrLine(
+      "the connection to the display broke; serial port closed, ending with exit status " +
+      std::to_string(lotrix::kExitDisplayLost)));
+  std::_Exit(lotrix::kExitDisplayLost);
+}
+
 void runMonitor(lotrix::CloseSignalWatch& closeSignals, lotrix::CloseDeadline& deadline,
                 const lotrix::MonitorOptions& options) {
   using namespace lotrix;
   MainContainer form(options);  // delivery is off while it is built
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
-  deadline.setPortCloser([&form] { form.serialPort.close(); });
+  deadline.setCloser([&form] { form.finishRecording(); });
+  // Registered after the network (and what Qt made for it) exists, so that
+  // it runs before those static objects go.
+  static const bool exitHandler = std::atexit(onExitWhileRunning) == 0;
+  (void)exitHandler;
+  runningForm.store(&form);
   Delivery::startUp();  // fires the start event, then shows the window
   QApplication::exec();
+  runningForm.store(nullptr);
   closeSignals.onSignal({});
-  deadline.setPortCloser({});  // the window's close event has closed the port
+  // The window's close event has closed the port. The run log is finished
+  // here, while the close deadline may still do the same from its thread.
+  form.finishRecording();
+  deadline.setCloser({});
 }  // the network is released here, before the application object
 
 // Writes `text` and a line feed to standard output and closes it, so that a

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <filesystem>
+#include <mutex>
 
 #include "core/cp1251.h"
 #include "ui/colors.h"
@@ -118,6 +119,12 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     };
     runLog.start(std::move(log));
   }
+}
+
+void TClassMainForm_2497AB0::finishRecording() {
+  serialPort.close();
+  { std::lock_guard chain(processingChain); }
+  runLog.close();
 }
 
 TClassMainForm_2497AB0::~TClassMainForm_2497AB0() {

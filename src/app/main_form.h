@@ -33,6 +33,14 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
 
+  // Ends the recording without the GUI thread, for a close that cannot
+  // wait for the display (stalled or gone): closes the serial port, lets
+  // the chunk in the processing chain finish, so that every record framed
+  // has reached the run log, and closes the run log (its CSV complete, the
+  // picture of a run in progress written; the wait for the disk bounded).
+  // Any thread, more than once.
+  void finishRecording();
+
   // No points of its own.
   enum Inputs : std::size_t { kInputCount };
   enum Outputs : std::size_t { kOutputCount };

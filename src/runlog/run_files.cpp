@@ -88,11 +88,15 @@ bool RunFiles::append(std::string_view text, Reason& error) {
   return false;
 }
 
-bool RunFiles::writePicture(const QImage& image, Reason& error) {
-  QByteArray bytes;
+bool encodePng(const QImage& image, QByteArray& bytes) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) {
+  return image.save(&buffer, "PNG");
+}
+
+bool RunFiles::writePicture(const QImage& image, Reason& error) {
+  QByteArray bytes;
+  if (!encodePng(image, bytes)) {
     error = Reason{"cannot encode the picture ", "не удалось закодировать рисунок "} + Reason::same(png_.string());
     return false;
   }

@@ -10,6 +10,7 @@
 //
 // Threads: one thread uses an object at a time.
 
+#include <QByteArray>
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,9 @@
 #include "core/reason.h"
 
 namespace lotrix {
+
+// The image as a PNG file's bytes; false when it cannot be encoded.
+bool encodePng(const QImage& image, QByteArray& bytes);
 
 class RunFiles : NonCopyable {
  public:

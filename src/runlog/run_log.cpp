@@ -7,15 +7,17 @@ namespace lotrix {
 
 RunLog::RunLog() = default;
 
-RunLog::~RunLog() { close(); }
+RunLog::~RunLog() {
+  // Its thread may still be inside a write that does not return: it keeps
+  // what it uses until the process ends.
+  if (!close()) (void)writer_.release();
+}
 
 void RunLog::start(RunLogSettings settings) {
   writer_ = std::make_unique<RunLogWriter>(std::move(settings));
 }
 
-void RunLog::close() {
-  if (writer_) writer_->close();
-}
+bool RunLog::close() { return !writer_ || writer_->close(); }
 
 void RunLog::record(TData& data) {
   if (!writer_) return;

@@ -7,8 +7,11 @@
 //   doRecord      one record text from the frame assembler (string)
 //   doConnect     the connection panel entered Connected
 //   doDisconnect  it entered Disconnected (a press or a hang-up): ends a run
-//   close()       the window closes: ends a run, writes its picture, stops
-//                 the thread. Callable while delivery is off.
+//   close()       the program ends: ends a run, writes its picture, stops
+//                 the thread, waiting at most RunLogWriter::kCloseBound for
+//                 the disk. Callable while delivery is off, from any
+//                 thread, more than once (the close deadline's thread and
+//                 the GUI thread may both call it).
 //
 // Threads: doRecord comes from the acquisition cycle, one record at a time,
 // and never waits for the disk; doConnect, doDisconnect, start() and close()
@@ -25,7 +28,8 @@ namespace lotrix {
 class RunLog : NonCopyable {
  public:
   RunLog();
-  // close().
+  // close(); a writer that did not finish (a hung disk) is left to the
+  // process's end.
   ~RunLog();
 
   Input doRecord = input<&RunLog::record>(this);
@@ -34,7 +38,8 @@ class RunLog : NonCopyable {
 
   // Starts logging into settings.folder. Before the first record.
   void start(RunLogSettings settings);
-  void close();
+  // Whether the writer has finished (or there is none).
+  bool close();
   bool logging() const noexcept { return writer_ != nullptr; }
 
  private:

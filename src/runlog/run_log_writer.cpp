@@ -6,6 +6,7 @@
 
 #include "core/stderr_line.h"
 #include "core/tdata.h"
+#include "platform/raw_stderr.h"
 #include "protocol/record_csv.h"
 #include "runlog/run_files.h"
 
@@ -89,6 +90,12 @@ struct RunLogWriter::Run {
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
+  // A picture may have to be written while the process exits (the display
+  // gone), when the static objects that Qt made after the exit handler are
+  // gone already: those that drawing and encoding a picture use are made
+  // here, before the handler is registered.
+  QByteArray bytes;
+  (void)encodePng(renderRunChart(RunChart{QStringLiteral("Пайка"), 1.0, {}}, settings_.look), bytes);
   thread_ = std::thread([this] { loop(); });
 }
 
@@ -110,11 +117,13 @@ void RunLogWriter::record(RunLogRecord record) {
         ++queuedTotal_;
       }
       ++queue_.back().dropped;
+      ++unwritten_;
       return;
     }
     queue_.push_back({Item::Kind::Record, std::move(record)});
     ++queuedTotal_;
     ++queuedRecords_;
+    ++unwritten_;
   }
   wake_.notify_one();
 }
@@ -136,14 +145,26 @@ void RunLogWriter::drain() {
   handled_.wait(lock, [&] { return handledTotal_ >= target; });
 }
 
-void RunLogWriter::close() {
-  {
-    std::lock_guard lock(mutex_);
-    accepting_ = false;
-    closing_ = true;
-  }
+bool RunLogWriter::close(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  accepting_ = false;
+  closing_ = true;
   wake_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  if (!handled_.wait_for(lock, bound, [this] { return finished_; })) {
+    if (!lossTold_) {
+      lossTold_ = true;
+      std::string lost = std::to_string(unwritten_) + " records";
+      if (!runName_.empty()) lost += " and the picture of " + runName_;
+      // Straight to the descriptor: this may run while another thread holds stdio's lock.
+      platform::writeRawStderr(stderrLine(
+          "run log: writing did not finish within " + std::to_string(bound.count()) +
+          " ms (is the disk responding?): " + lost + " were not written"));
+    }
+    return false;
+  }
+  lock.unlock();
+  std::call_once(joined_, [this] { thread_.join(); });
+  return true;
 }
 
 void RunLogWriter::loop() {
@@ -163,7 +184,14 @@ void RunLogWriter::loop() {
       taken = queuedTotal_;
       closing = closing_;
     }
-    for (Item& item : batch) handle(item);
+    for (Item& item : batch) {
+      handle(item);
+      const std::size_t records = item.kind == Item::Kind::Record ? 1 : item.dropped;
+      if (records != 0) {
+        std::lock_guard lock(mutex_);
+        unwritten_ -= records;
+      }
+    }
     batch.clear();
     {
       std::lock_guard lock(mutex_);
@@ -173,6 +201,11 @@ void RunLogWriter::loop() {
     if (closing) break;
   }
   endRun();
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  handled_.notify_all();
 }
 
 void RunLogWriter::handle(Item& item) {
@@ -227,6 +260,10 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   run_->files = RunFiles::create(settings_.folder, stamp, error);
   if (run_->files) {
     run_->name = run_->files->csvPath().string();
+    {
+      std::lock_guard lock(mutex_);
+      runName_ = run_->name;
+    }
     if (run_->files->append("time,elapsed_s," + csvHeader(CsvLineEnd::CrLf), error)) {
       failureShown_ = false;
       return;
@@ -259,6 +296,14 @@ void RunLogWriter::append(const RunLogRecord& record) {
 void RunLogWriter::endRun() {
   if (!run_) return;
   std::unique_ptr<Run> run = std::move(run_);
+  // Whatever comes of the picture, no run is in progress once this returns.
+  struct RunNameClear {
+    RunLogWriter& writer;
+    ~RunNameClear() {
+      std::lock_guard lock(writer.mutex_);
+      writer.runName_.clear();
+    }
+  } clearName{*this};
   if (run->dropped != 0) tellDropped(run->name, run->dropped);
   if (!run->files) return;
   QString title = QStringLiteral("Пайка %1").arg(

@@ -76,7 +76,7 @@ struct RunLogSettings {
 class RunLogWriter : NonCopyable {
  public:
   explicit RunLogWriter(RunLogSettings settings);
-  // close().
+  // close(); the thread must have finished by then.
   ~RunLogWriter();
 
   void connected();
@@ -87,8 +87,17 @@ class RunLogWriter : NonCopyable {
   // rows written, the picture of a run it ended saved.
   void drain();
   // Ends the run in progress after what is queued, writes its picture and
-  // stops the thread. Later calls, and inputs after it, do nothing.
-  void close();
+  // stops the thread, waiting for that at most `bound`. Inputs after it do
+  // nothing; it may be called again, from any thread (the close deadline's
+  // and the GUI thread's may meet). Returns whether the thread has finished.
+  // When it has not (a hung disk), what it could not write (the records
+  // still waiting or left out, and the picture of a run in progress) is
+  // told in one stderr line, once; the object must then outlive the
+  // process's end, as the thread may still use it.
+  bool close(std::chrono::milliseconds bound = kCloseBound);
+
+  // How long a close waits for the writer to finish.
+  static constexpr std::chrono::milliseconds kCloseBound{3000};
 
  private:
   struct Item {
@@ -115,8 +124,14 @@ class RunLogWriter : NonCopyable {
   std::uint64_t queuedTotal_ = 0;  // items queued since the start
   std::uint64_t handledTotal_ = 0;  // of those, handled
   std::size_t queuedRecords_ = 0;
+  // Records queued or left out that the writer has not handled yet.
+  std::size_t unwritten_ = 0;
+  std::string runName_;  // the CSV of the run in progress; empty when none
   bool accepting_ = false;  // connected, not closed
   bool closing_ = false;
+  bool finished_ = false;  // the thread has left its loop
+  bool lossTold_ = false;
+  std::once_flag joined_;
   std::thread thread_;
 
   // The writer thread's own.

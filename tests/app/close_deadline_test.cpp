@@ -29,7 +29,7 @@ struct Armed {
                    ++ends;
                  },
                  patience) {
-    if (withPort) deadline.setPortCloser([this] { ++portCloses; });
+    if (withPort) deadline.setCloser([this] { ++portCloses; });
   }
   bool waitForEnd() {
     const auto limit = Clock::now() + 5s;
@@ -96,7 +96,7 @@ TEST(CloseDeadline, ACloseThatCompletesInTimeIsLeftAlone) {
   const std::string said = stderrOf([&] {
     ASSERT_EQ(std::raise(SIGTERM), 0);
     std::this_thread::sleep_for(50ms);
-    armed->deadline.setPortCloser({});  // the window's close closed the port
+    armed->deadline.setCloser({});  // the window's close closed the port
     armed.reset();
     std::this_thread::sleep_for(400ms);
   });

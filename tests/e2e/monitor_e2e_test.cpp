@@ -19,7 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include <QImage>
+#include <QSize>
+#include <QString>
+
 #include "support/child_process.h"
+#include "support/pty_pair.h"
 #include "support/x_server.h"
 #include "support/locales.h"
 #include "support/needs_program.h"
@@ -378,6 +383,123 @@ TEST_F(MonitorWithSimulator, ASecondSignalWithTheDisplayStoppedEndsAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - second, 1500ms);  // not the 2 s of patience
   const std::string said = monitorSaid();
   EXPECT_NE(said.find("lotrix: a second close signal came; serial port closed"), std::string::npos) << said;
+}
+
+// --- The run log at every ending --------------------------------------------
+
+// The monitor logs a run of records that the test sends over its own
+// pseudo-terminal, so the CSV can be held against exactly what was sent.
+class RunLogEnding : public MonitorWithSimulator {
+ protected:
+  static constexpr int kRecords = 40;
+
+  std::filesystem::path logs() const { return dir_ / "logs"; }
+
+  std::vector<std::filesystem::path> logFiles(const std::string& extension) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(logs(), error)) {
+      if (entry.path().extension() == extension) found.push_back(entry.path());
+    }
+    return found;
+  }
+
+  static std::string running(int i) {
+    return "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=" + std::to_string(100 + i) + "GSO=1SN=40";
+  }
+
+  // Connected, kRecords records of a running process on disk, one more sent
+  // (the next record's "WK=" frames it).
+  void logARun() {
+    pty_ = std::make_unique<PtyPair>();
+    std::filesystem::create_symlink(pty_->slavePath(), dir_ / "station");
+    startMonitor({"--log", logs().string()});
+    click(kConnectX, kConnectY);
+    ASSERT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 20s)) << monitorSaid();
+    for (int i = 0; i <= kRecords; ++i) {
+      pty_->send(running(i));
+      std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(eventually([&] { return rows().size() == kRecords; }, 20s)) << rows().size();
+  }
+
+  // The thermocouple column of the run's CSV.
+  std::vector<std::string> rows() {
+    const auto csv = logFiles(".csv");
+    if (csv.size() != 1) return {};
+    std::vector<std::string> values;
+    const std::string text = fileText(csv[0]);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos && at + 2 < text.size();) {
+      const std::size_t end = text.find("\r\n", at + 2);
+      if (end == std::string::npos) break;  // a row without its end would show as missing
+      const std::string row = text.substr(at + 2, end - at - 2);
+      std::size_t field = 0;
+      for (int comma = 0; comma < 2 && field != std::string::npos; ++comma) field = row.find(',', field) + 1;
+      values.push_back(row.substr(field, row.find(',', field) - field));
+      at = end;
+    }
+    return values;
+  }
+
+  // Every record sent is a row, in order, and the picture is whole.
+  void expectTheRunComplete() {
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRecords; ++i) expected.push_back(std::to_string(100 + i));
+    EXPECT_EQ(rows(), expected);
+    const auto png = logFiles(".png");
+    ASSERT_EQ(png.size(), 1u);
+    const QImage picture(QString::fromStdString(png[0].string()), "PNG");
+    EXPECT_EQ(picture.size(), QSize(1200, 720)) << png[0];
+    EXPECT_EQ(logFiles(".part").size(), 0u);
+  }
+
+  std::unique_ptr<PtyPair> pty_;
+};
+
+class RunLogEndedBySignal : public RunLogEnding, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunLogEndedBySignal, WritesTheWholeRunAndItsPictureAndExitsWithZero) {
+  logARun();
+  monitor_->signal(GetParam());
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+  expectTheRunComplete();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RunLogEndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
+
+TEST_F(RunLogEnding, TheDisplayKilledWritesTheRunAndExitsWithThree) {
+  logARun();
+  server_.reset();  // Xvfb killed: the connection to the display breaks
+  const auto status = monitor_->waitForExit(10s);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << describeStatus(status);
+  EXPECT_EQ(WEXITSTATUS(*status), 3) << monitorSaid();
+  EXPECT_NE(monitorSaid().find("lotrix: the connection to the display broke; serial port closed, "
+                               "ending with exit status 3\n"),
+            std::string::npos)
+      << monitorSaid();
+  expectTheRunComplete();
+}
+
+TEST_F(RunLogEnding, TheDisplayStoppedThenASignalWritesTheRunAndExitsWithZero) {
+  logARun();
+  server_->pause();
+  std::this_thread::sleep_for(1s);
+  // Framed while the display stalls: the one sent before and four of these.
+  for (int i = 1; i <= 5; ++i) pty_->send(running(kRecords + i));
+  std::this_thread::sleep_for(500ms);
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+  EXPECT_NE(monitorSaid().find("the window did not close within 2000 ms"), std::string::npos)
+      << monitorSaid();
+  std::vector<std::string> expected;
+  for (int i = 0; i < kRecords + 5; ++i) expected.push_back(std::to_string(100 + i));
+  EXPECT_EQ(rows(), expected);
+  const auto png = logFiles(".png");
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_EQ(QImage(QString::fromStdString(png[0].string()), "PNG").size(), QSize(1200, 720));
 }
 
 }  // namespace

@@ -322,5 +322,33 @@ TEST_F(RunLogWriting, WhileTheWriterIsStuckRecordsOverTheLimitAreDroppedAndCount
   EXPECT_EQ(lines(said).size(), 1u) << said;
 }
 
+TEST_F(RunLogWriting, ACloseThatTheDiskDoesNotLetFinishTellsWhatWasNotWritten) {
+  // The writer is held inside its first failure report, as in a write that
+  // does not return.
+  const std::filesystem::path folder = folder_.path() / "runs";
+  { std::ofstream(folder) << "x"; }
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> stuck;
+  RunLogSettings s = settings(folder);
+  s.onFailure = [&](const Reason&) {
+    stuck.set_value();
+    released.wait();
+  };
+  RunLogWriter writer(std::move(s));
+  stuck.get_future().wait();
+  writer.connected();
+  for (int i = 0; i < 5; ++i) writer.record(record(running(i), i));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(writer.close(50ms));
+  EXPECT_FALSE(writer.close(10ms));  // told once
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "lotrix: run log: writing did not finish within 50 ms (is the disk responding?): 5 "
+            "records were not written\n");
+  writer.record(record(running(9), 9));  // after the close: not taken
+  release.set_value();
+  EXPECT_TRUE(writer.close());
+}
+
 }  // namespace
 }  // namespace lotrix
