@@ -1,10 +1,10 @@
 #include "link/com.h"
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 
 #include "core/hand_over_batch.h"
+#include "link/port_text.h"
 
 namespace lotrix {
 
@@ -15,38 +15,11 @@ constexpr std::string_view kOpenFailed = "Не удалось открыть п�
 constexpr std::string_view kHungUp = "Связь с контроллером потеряна.";
 constexpr std::string_view kStopNotSent = "Команда СТОП не дошла до контроллера.";
 
-// The port number a value names by the integer conversion, or why it names
-// none: a number below 1, or a text whose number does not fit the
-// conversion's 32 bits (the conversion would wrap it around to another port).
-struct PortChoice {
-  std::int32_t number = 0;
-  Reason error;  // empty when `number` is a port number
-};
-
+// The port number a value names: a text as port_text.h reads it, any other
+// value by the integer conversion.
 PortChoice choosePort(const TData& value) {
-  if (value.kind() == kStr) {
-    // The conversion's own reading: an optional sign, then digits.
-    const std::string& text = value.sdata;
-    std::size_t end = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    const std::size_t digitsBegin = end;
-    std::int64_t magnitude = 0;
-    bool tooLarge = false;
-    for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end) {
-      magnitude = magnitude * 10 + (text[end] - '0');
-      if (magnitude > std::numeric_limits<std::int32_t>::max()) tooLarge = true, magnitude = 0;
-    }
-    if (tooLarge) {
-      const std::string sign = text[0] == '-' ? "-" : "";
-      const std::string name = "COM" + sign + text.substr(digitsBegin, end - digitsBegin);
-      return {0, {name + " is not a valid port number (too large)", name + " — не номер порта (слишком большой)"}};
-    }
-  }
-  const std::int32_t number = value.toInt();
-  if (number < 1) {
-    const std::string name = "COM" + std::to_string(number);
-    return {0, {name + " is not a valid port number", name + " — не номер порта"}};
-  }
-  return {number, {}};
+  if (value.kind() == kStr) return portFromText(value.sdata.view());
+  return portFromText(std::to_string(value.toInt()));
 }
 
 }  // namespace

@@ -123,8 +123,9 @@ TEST_F(ComTest, AFailedOpenLeavesThePortClosedAndReportsWhyNamingLinuxDevices) {
     std::vector<const char*> lineMentions;
   };
   const Case cases[] = {
-      {"", {"COM0 is not a valid port number"}},
-      {"COM5", {"COM0 is not a valid port number"}},  // no leading digit: port 0
+      {"", {"no port number given"}},
+      {"abc", {"\"abc\" is not a port number"}},
+      {" COM5 ", {"COM5", "/dev/lotrix-missing"}},  // the port it evidently names
       {"0", {"COM0 is not a valid port number"}},
       {"-3", {"COM-3 is not a valid port number"}},
       {"4294967299", {"COM4294967299 is not a valid port number"}},
