@@ -97,6 +97,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(serialPort.onOpen, openHub.doEvent);
   connect(openHub.out(0), failureBox.doDismiss);
   connect(openHub.out(1), controlPanel.in(ControlPanel::kPortOpenedIn));
+  connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
 
   // Finishing: the control panel's and the frame assembler's inner networks
   // were built by their wrappers; lines 1 to 4 are attached to the graph, in
@@ -107,6 +108,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   graph.attach(lowerHeaterPowerLine);
   mainForm.alignLeft(controlPanel.inner().widget());
   mainForm.alignClient(graph.widget());
+  mainForm.alignBottom(statusLine.widget());
   mainForm.applyLayout();
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;

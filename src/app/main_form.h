@@ -22,6 +22,7 @@
 #include "ui/failure_box.h"
 #include "ui/main_window.h"
 #include "ui/min_max_size.h"
+#include "ui/status_line.h"
 
 namespace lotrix {
 
@@ -86,6 +87,9 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // An open: closes the failure box, then tells the connection panel which
   // connection's port opened.
   THIHub openHub{2};
+  // Under the designed client area: what the connection and the run log
+  // are doing.
+  StatusLine statusLine{mainForm.widget(), ConnectionStatus::kDisconnected};
 };
 
 using MainContainer = TClassMainForm_2497AB0;

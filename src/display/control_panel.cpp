@@ -81,6 +81,7 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(powerPanel.out(PowerPanel::kTopOut), edit.out(kUpperHeaterPowerOut));
   connect(powerPanel.out(PowerPanel::kBottomOut), edit.out(kLowerHeaterPowerOut));
   connect(connectionPanel.out(ConnectionPanel::kFailureOut), edit.out(kFailureOut));
+  connect(connectionPanel.out(ConnectionPanel::kStatusOut), edit.out(kConnectionStatusOut));
 
   connect(processOffHub.out(0), disableStop.doData);
   connect(disableStop.onEventData, stopButton.doEnabled);

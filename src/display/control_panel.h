@@ -35,6 +35,9 @@
 //   out(7)   kFailureOut                 a failure of the live connection, to
 //                                        be told to the user (connection
 //                                        panel; GUI thread)
+//   out(8)   kConnectionStatusOut        the connection's state in words,
+//                                        UTF-8, for the status line
+//                                        (connection panel; GUI thread)
 //
 // The STOP button starts disabled and the lamp dark; an "O=" field of the
 // live connection lights the lamp and enables the button, a "hG=" field
@@ -83,12 +86,13 @@ class TClassChildGroupBox_2508370 : public TClassMultiBase {
   enum Inputs : std::size_t { kRecordIn, kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t {
     kThermocoupleOut, kLowerHeaterTemperatureOut, kConnectOut, kDisconnectOut, kStopOut,
-    kUpperHeaterPowerOut, kLowerHeaterPowerOut, kFailureOut, kOutputCount
+    kUpperHeaterPowerOut, kLowerHeaterPowerOut, kFailureOut, kConnectionStatusOut, kOutputCount
   };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The points of the table above: the designed ones plus the failure input
-  // and output, the port-opened input and the connection data point.
-  static_assert(kInputCount == 4 && kOutputCount == 8 && kDataCount == 2);
+  // and output, the port-opened input, the status output and the
+  // connection data point.
+  static_assert(kInputCount == 4 && kOutputCount == 9 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

@@ -63,7 +63,8 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                       .markers = THIBlockFind::Excluded}),
       hotPlug_(std::move(devices), std::move(listing)),
       liveConnection_(groupBox_.widget()),
-      reconnect_(options.reconnect, std::move(adapterBack)) {
+      reconnect_(options.reconnect, std::move(adapterBack)),
+      status_(groupBox_.widget()) {
   // Discovery; afterwards adapters plugged in later are proposed the same way.
   connect(edit.in(kDiscoveryIn), discoveryHub_.doEvent);
   connect(discoveryHub_.out(0), deviceEnumerator_.doEnum);
@@ -95,6 +96,8 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(disconnectedHub_.out(2), enableField_.doData);
   connect(enableField_.onEventData, portField_.doEnabled);
   connect(disconnectedHub_.out(3), hotPlug_.doResume);  // its looks pause while held
+  connect(connectedHub_.out(4), status_.doConnecting);
+  connect(disconnectedHub_.out(4), status_.doDisconnected);
 
   // The port failed: back to Disconnected, on the GUI thread, if the report
   // is of the live connection; then it goes out to be told to the user.
@@ -107,12 +110,23 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   // Reconnect: a hang-up of an opened port starts the wait; when the adapter
   // is back it toggles the switch as a press would.
   connect(failureHub_.out(2), reconnect_.doFailed);
-  connect(edit.in(kPortOpenedIn), reconnect_.doOpened);
+  connect(edit.in(kPortOpenedIn), openedHub_.doEvent);
+  connect(openedHub_.out(0), reconnect_.doOpened);
   connect(reconnect_.dataState, connectionSwitch_.getState);
   connect(reconnect_.dataField, portField_.getText);
   connect(reconnect_.dataConnection, liveConnection_.getConnection);
   connect(reconnect_.onConnect, connectionSwitch_.doSwitch);
-  connect(reconnect_.onEnd, hotPlug_.doResume);
+  connect(reconnect_.onEnd, waitEndHub_.doEvent);
+  connect(waitEndHub_.out(0), hotPlug_.doResume);
+
+  // The state in words, for the status line.
+  connect(openedHub_.out(1), status_.doOpened);
+  connect(reconnect_.onWait, status_.doWaiting);
+  connect(waitEndHub_.out(1), status_.doDisconnected);
+  connect(status_.dataField, portField_.getText);
+  connect(status_.dataConnection, liveConnection_.getConnection);
+  connect(status_.dataState, connectionSwitch_.getState);
+  connect(status_.onText, edit.out(kStatusOut));
 }
 
 }  // namespace lotrix

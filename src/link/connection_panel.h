@@ -40,6 +40,10 @@
 //   out(2)   kFailureOut     a failure of the live connection: in(1)'s
 //                            report, after the panel has returned to
 //                            Disconnected, to be told to the user.
+//   out(3)   kStatusOut      the connection's state in words, UTF-8, for the
+//                            status line ("Нет связи", "Подключено: COM3",
+//                            "Ожидание адаптера COM3…"; connection_status.h),
+//                            on the GUI thread.
 //
 // Beyond discovery at start-up, an adapter plugged in later is proposed in
 // the port field while the panel is Disconnected and the field is empty or
@@ -67,6 +71,7 @@
 #include "elements/block_find.h"
 #include "elements/mt_multi_data.h"
 #include "elements/switch.h"
+#include "link/connection_status.h"
 #include "link/device_info.h"
 #include "link/hot_plug_proposal.h"
 #include "link/port_reconnect.h"
@@ -100,11 +105,11 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
                                        PortReconnect::Probe adapterBack = PortReconnect::systemProbe());
 
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
-  enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kOutputCount };
+  enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kStatusOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The points of the table above: the designed ones plus the port-opened
-  // input, the failure output and the connection data point.
-  static_assert(kInputCount == 3 && kOutputCount == 3 && kDataCount == 2);
+  // input, the failure and status outputs and the connection data point.
+  static_assert(kInputCount == 3 && kOutputCount == 4 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
@@ -153,8 +158,8 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THISwitch connectionSwitch_;
   // A press: ends a reconnect wait, then toggles the switch.
   THIHub pressHub_{2};
-  THIHub connectedHub_{4};
-  THIHub disconnectedHub_{4};
+  THIHub connectedHub_{5};
+  THIHub disconnectedHub_{5};
   THIDoData enableField_{TData(1)};
   THIDoData disableField_{TData(0)};
   THIHub discoveryHub_{2};
@@ -167,6 +172,12 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   // reconnect may begin its wait.
   THIHub failureHub_{3};
   PortReconnect reconnect_;
+  // The connection's state in words; an opened port is told to the
+  // reconnect first, then to it; a wait that ended without a connect frees
+  // the field for the hot-plug proposal, then says so.
+  ConnectionStatus status_;
+  THIHub openedHub_{2};
+  THIHub waitEndHub_{2};
 };
 
 using ConnectionPanel = TClassChildGroupBox_2508630;

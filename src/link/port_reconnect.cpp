@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/failure_report.h"
+#include "link/connection_status.h"
+#include "link/port_text.h"
 #include "core/stderr_line.h"
 #include "platform/port_table.h"
 #include "platform/serial_device.h"
@@ -36,11 +38,12 @@ void PortReconnect::failed(TData& data) {
   if (!hungUp && !ownOpenFailed) return;
   port_ = fieldText();
   if (!timer_.isActive()) {
-    tellStderr("COM" + port_ +
+    tellStderr(ConnectionStatus::portName(port_) +
                ": waiting for the adapter to come back (--reconnect; a press of the connect button "
                "stops waiting)");
   }
   timer_.start();
+  onWait.fire(TData(port_));
 }
 
 void PortReconnect::held(TData& out) const { out = TData(std::int32_t{waiting() || readInt(dataState) != 0}); }
@@ -55,9 +58,10 @@ void PortReconnect::look() {
     onEnd.fire();
     return;
   }
-  if (!probe_(TData(port_).toInt())) return;
+  const PortChoice port = portFromText(port_);
+  if (!port.error.empty() || !probe_(port.number)) return;
   timer_.stop();
-  tellStderr("COM" + port_ + ": the adapter is back, connecting");
+  tellStderr(ConnectionStatus::portName(port_) + ": the adapter is back, connecting");
   onConnect.fire();
   made_ = readInt(dataConnection);
 }

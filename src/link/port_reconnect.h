@@ -13,6 +13,7 @@
 //                   back but could not be opened yet). A user's connection
 //                   whose port never opened starts nothing.
 //   doCancel        a press of the connect button by the user: ends the wait.
+//   onWait          a wait began: the port field's text it waits for.
 //   onEnd           the wait ended with the panel still Disconnected (the
 //                   field's text changed): the field is free again.
 //   onConnect       presses connect on the user's behalf: linked to the
@@ -61,6 +62,7 @@ class PortReconnect : NonCopyable {
   Input doOpened = input<&PortReconnect::opened>(this);
   Input doFailed = input<&PortReconnect::failed>(this);
   Input doCancel = input<&PortReconnect::cancel>(this);
+  Event onWait;
   Event onEnd;
   Event onConnect;
   DataPoint dataState;

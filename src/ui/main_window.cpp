@@ -110,8 +110,25 @@ void THIMainForm::alignClient(QWidget* child) {
   applyLayout();
 }
 
+void THIMainForm::alignBottom(QWidget* child) {
+  if (!child || bottomAligned_) return;
+  bottomAligned_ = child;
+  const int height = child->height();
+  QWidget* window = window_.get();
+  const int grown = window->height() + height;  // before a new minimum resizes it
+  window->setMinimumHeight(window->minimumHeight() + height);
+  if (window->maximumHeight() < QWIDGETSIZE_MAX) window->setMaximumHeight(window->maximumHeight() + height);
+  window->resize(window->width(), grown);
+  applyLayout();
+}
+
 void THIMainForm::applyLayout() {
-  const QSize client = window_->size();
+  QSize client = window_->size();
+  if (bottomAligned_ && bottomAligned_->isVisibleTo(window_.get())) {
+    const int height = bottomAligned_->height();
+    client.setHeight(std::max(0, client.height() - height));
+    bottomAligned_->setGeometry(0, client.height(), client.width(), height);
+  }
   int left = 0;
   for (const QPointer<QWidget>& child : leftAligned_) {
     if (!child || !child->isVisibleTo(window_.get())) continue;

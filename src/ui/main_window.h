@@ -10,7 +10,9 @@
 //
 // Other elements place their controls on widget() and attach to its edges
 // with alignLeft() and alignClient(); the window lays them out again on every
-// resize.
+// resize. A control attached with alignBottom() lies under that client area:
+// the window and its size limits grow by its height, so the rest keeps its
+// designed size.
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +54,10 @@ class THIMainForm : NonCopyable {
   void alignLeft(QWidget* child);
   // Gives `child` what the left-aligned controls leave of the client area.
   void alignClient(QWidget* child);
+  // Keeps `child` along the bottom edge, its own height, the full width,
+  // below the other controls; the window, its minimum and any maximum
+  // height grow by that height.
+  void alignBottom(QWidget* child);
   // Lays the attached controls out now (it happens on every resize too).
   void applyLayout();
 
@@ -73,6 +79,7 @@ class THIMainForm : NonCopyable {
   std::unique_ptr<Window> window_;
   std::vector<QPointer<QWidget>> leftAligned_;
   QPointer<QWidget> clientAligned_;
+  QPointer<QWidget> bottomAligned_;
   bool started_ = false;
   bool programClose_ = false;
   // Lets a start handler that outlives this element see that it is gone.

@@ -39,12 +39,18 @@ class MainContainer : public ::testing::Test {
   void TearDown() override { Delivery::reset(); }
 };
 
+// The designed client area, 904 x 511, with the status line under it.
 TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
   Form form;
   QWidget* window = form.mainForm.widget();
+  const int status = StatusLine::kHeight;
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Lotrix V1.0"));
-  EXPECT_EQ(window->size(), QSize(904, 511));
-  EXPECT_EQ(window->minimumSize(), QSize(904, 511));
+  EXPECT_EQ(window->size(), QSize(904, 511 + status));
+  EXPECT_EQ(window->minimumSize(), QSize(904, 511 + status));
+  EXPECT_EQ(form.controlPanel.inner().widget()->geometry(), QRect(0, 0, 386, 511));
+  EXPECT_EQ(form.graph.widget()->geometry(), QRect(386, 0, 518, 511));
+  EXPECT_EQ(form.statusLine.widget()->geometry(), QRect(0, 511, 904, status));
+  EXPECT_EQ(form.statusLine.connectionText(), QString::fromUtf8("Нет связи"));
   EXPECT_EQ(QCoreApplication::applicationName(),
             QString::fromUtf8("Программа для мониторинга контроллера Lotrix"));
   QApplication::processEvents();
@@ -54,7 +60,10 @@ TEST_F(MainContainer, OpensTheDesignedWindowAtStartUp) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 0));
   window->resize(640, 480);
-  EXPECT_EQ(window->size(), QSize(904, 511));
+  EXPECT_EQ(window->size(), QSize(904, 511 + status));
+  window->resize(1000, 700);
+  EXPECT_EQ(form.graph.widget()->geometry(), QRect(386, 0, 614, 700 - status));
+  EXPECT_EQ(form.statusLine.widget()->geometry(), QRect(0, 700 - status, 1000, status));
 }
 
 TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRecordsReachTheFourGraphLines) {

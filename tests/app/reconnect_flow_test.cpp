@@ -87,6 +87,7 @@ class ReconnectFlow : public ::testing::Test {
   bool connected() { return button()->text() == QString::fromUtf8("Отключить"); }
   bool failureShown() { return form_->failureBox.box() != nullptr && form_->failureBox.box()->isVisible(); }
   std::size_t records() { return form_->thermocoupleLine.count(); }
+  std::string status() { return form_->statusLine.connectionText().toStdString(); }
 
   // Connected, with one record from the station shown.
   void connectAndReceive() {
@@ -120,10 +121,15 @@ class ReconnectFlow : public ::testing::Test {
   std::unique_ptr<MainContainer> form_;
 };
 
+// The status line says what goes on: connected, waiting for the adapter
+// (and what a press does then), connected again.
 TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
   startMonitor(true);
+  EXPECT_EQ(status(), "Нет связи");
   connectAndReceive();
+  EXPECT_EQ(status(), "Подключено: COM1");
   EXPECT_NE(unplug().find("lotrix: COM1: waiting for the adapter to come back"), std::string::npos);
+  EXPECT_EQ(status(), "Ожидание адаптера COM1… «Подключить» — подключиться сейчас");
 
   // Waiting for it costs next to nothing: no thread spins.
   const auto cpuBefore = processCpuTime();
@@ -138,6 +144,7 @@ TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("lotrix: COM1: the adapter is back, connecting\n"),
             std::string::npos);
   ASSERT_TRUE(back);
+  EXPECT_TRUE(runEventsUntil([&] { return status() == "Подключено: COM1"; }, 5s)) << status();
   EXPECT_TRUE(runEventsUntil([&] { return !failureShown(); }, 5s)) << "the box goes with the new connection";
   const std::size_t before = records();
   station_->send(std::string(kRecord) + "WK=");
@@ -154,6 +161,7 @@ TEST_F(ReconnectFlow, AClickDuringTheWaitEndsIt) {
   button()->click();
   ASSERT_TRUE(runEventsUntil([&] { return !connected(); }, 5s));
   ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status(), "Нет связи");
 
   plugBackIn();
   EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
@@ -164,6 +172,7 @@ TEST_F(ReconnectFlow, WithoutTheOptionItStaysDisconnected) {
   startMonitor(false);
   connectAndReceive();
   EXPECT_EQ(unplug().find("waiting"), std::string::npos);
+  EXPECT_EQ(status(), "Нет связи");
   plugBackIn();
   EXPECT_FALSE(runEventsUntil([&] { return connected(); }, 2500ms));
   EXPECT_FALSE(form_->serialPort.isOpen());

@@ -72,12 +72,14 @@ TEST_F(ControlPanel, DiscoveryFillsThePortFieldThatDataPointZeroReads) {
   EXPECT_TRUE(log.entries.empty());
 }
 
+// Each transition's state in words follows on output 8 (UTF-8).
 TEST_F(ControlPanel, ConnectionPanelPressesLeaveAsOutputsTwoAndThree) {
+  call(panel.in(Panel::kDiscoveryIn));
   THIButton& button = panel.inner().connectionPanel.inner().connectButton();
   button.widget()->click();
   button.widget()->click();
-  EXPECT_EQ(log.entries, (std::vector<std::string>{"2:" + std::string("Отключить"_cp),
-                                                   "3:" + std::string("Подключить"_cp)}));
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"2:" + std::string("Отключить"_cp), "8:Подключение: COM7…",
+                                                   "3:" + std::string("Подключить"_cp), "8:Нет связи"}));
 }
 
 TEST_F(ControlPanel, HasThreeInputsEightOutputsAndTwoDataPoints) {

@@ -1,0 +1,40 @@
+#include "link/connection_status.h"
+
+#include "core/cp1251.h"
+#include "link/port_text.h"
+#include "ui/gui_thread.h"
+
+namespace lotrix {
+
+std::string ConnectionStatus::portName(const std::string& fieldText) {
+  const PortChoice port = portFromText(fieldText);
+  if (port.error.empty()) return "COM" + std::to_string(port.number);
+  return "«" + cp1251ToUtf8(fieldText) + "»";
+}
+
+std::string ConnectionStatus::fieldPort() const {
+  TData text;
+  return portName(dataField.read(text) ? text.toStr() : std::string());
+}
+
+std::int32_t ConnectionStatus::readInt(const DataPoint& point) const {
+  TData value;
+  return point.read(value) ? value.toInt() : 0;
+}
+
+void ConnectionStatus::connecting(TData&) { onText.fire(TData("Подключение: " + fieldPort() + "…")); }
+
+void ConnectionStatus::opened(TData& data) {
+  runOnGui(context_, [this, connection = data.toInt()] {
+    if (readInt(dataConnection) != connection || readInt(dataState) != 1) return;
+    onText.fire(TData("Подключено: " + fieldPort()));
+  });
+}
+
+void ConnectionStatus::disconnected(TData&) { onText.fire(TData(kDisconnected)); }
+
+void ConnectionStatus::waiting(TData& data) {
+  onText.fire(TData("Ожидание адаптера " + portName(data.toStr()) + "… «Подключить» — подключиться сейчас"));
+}
+
+}  // namespace lotrix

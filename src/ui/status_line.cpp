@@ -1,0 +1,83 @@
+#include "status_line.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include "control_look.h"
+#include "core/cp1251.h"
+#include "gui_thread.h"
+
+namespace lotrix {
+namespace {
+
+// One part of the line: plain text on a thin sunken edge, cut where it
+// does not fit, never widening the window.
+QLabel* makePart(QWidget* strip, Qt::Alignment alignment) {
+  auto* part = new QLabel(strip);
+  part->setTextFormat(Qt::PlainText);
+  part->setAlignment(alignment | Qt::AlignVCenter);
+  part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  part->setLineWidth(1);
+  part->setContentsMargins(3, 0, 3, 0);
+  part->setMinimumWidth(0);
+  part->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  return part;
+}
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(new QWidget(window)) {
+  QWidget* strip = strip_.data();
+  setControlFont(strip, {.face = "MS Sans Serif"_cp, .points = 8});
+  strip->setFixedHeight(kHeight);
+  auto* layout = new QHBoxLayout(strip);
+  layout->setContentsMargins(0, 2, 0, 1);
+  layout->setSpacing(2);
+  connection_ = makePart(strip, Qt::AlignLeft);
+  log_ = makePart(strip, Qt::AlignLeft);
+  layout->addWidget(connection_, 1);
+  layout->addWidget(log_, 1);
+  connection_->setText(QString::fromUtf8(connection.data(), static_cast<qsizetype>(connection.size())));
+  log_->hide();
+  strip->show();
+}
+
+StatusLine::~StatusLine() { delete strip_.data(); }
+
+QWidget* StatusLine::widget() const noexcept { return strip_.data(); }
+QString StatusLine::connectionText() const { return connection_->text(); }
+QString StatusLine::logText() const { return log_->isHidden() ? QString() : log_->text(); }
+bool StatusLine::logFailing() const { return !logFailure_.isEmpty(); }
+
+void StatusLine::connectionInput(TData& data) {
+  QLabel* part = connection_;
+  runOnGui(part, GuiState::text, [part, text = QString::fromStdString(data.toStr())] { part->setText(text); });
+}
+
+void StatusLine::logInput(TData& data) {
+  runOnGui(log_, GuiState::text, [this, text = QString::fromStdString(data.toStr())] {
+    logState_ = text;
+    showLog();
+  });
+}
+
+void StatusLine::logFailureInput(TData& data) {
+  runOnGui(log_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
+    logFailure_ = text;
+    showLog();
+  });
+}
+
+void StatusLine::showLog() {
+  const bool failing = !logFailure_.isEmpty();
+  const QString& text = failing ? logFailure_ : logState_;
+  QPalette palette = log_->palette();
+  palette.setColor(QPalette::WindowText, failing ? QColor(255, 0, 0) : strip_->palette().color(QPalette::WindowText));
+  log_->setPalette(palette);
+  log_->setText(text);
+  log_->setToolTip(text);
+  log_->setVisible(!text.isEmpty());
+}
+
+}  // namespace lotrix
