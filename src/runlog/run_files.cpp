@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDateTime>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -10,20 +11,23 @@
 namespace lotrix {
 namespace {
 
-// Stems tried before giving up: far more runs than start in one second.
+// Seconds tried from the start on before giving up: far more runs than
+// start in one second.
 constexpr int kMaxStemTries = 1000;
 
 // "cannot write /runs/lotrix-....csv: No space left on device": what failed
 // in either language, then the path and the system's message as they are.
-Reason describe(const std::filesystem::path& path, Reason what, int error) {
-  return what + Reason::same(" " + path.string() + ": " + std::strerror(error));
+Reason describe(const std::filesystem::path& path, Reason what, std::error_code error) {
+  return what + Reason::same(" " + path.string() + ": " + error.message());
 }
 
 const Reason kCannotCreate{"cannot create", "не удалось создать"};
 const Reason kCannotWrite{"cannot write", "не удалось записать"};
 
-// Opens `path` for writing only if it does not exist yet.
-std::FILE* createNew(const std::filesystem::path& path) { return std::fopen(path.c_str(), "wbx"); }
+// The temporary name of a picture while it is written.
+std::filesystem::path partName(const std::filesystem::path& png) {
+  return png.parent_path() / ("." + png.filename().string() + ".part");
+}
 
 }  // namespace
 
@@ -41,50 +45,62 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, Reason& error) {
   // A name of this moment's own, so that no file of another program is met.
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   const std::filesystem::path probe = folder / (".lotrix-write-check-" + std::to_string(now));
-  errno = 0;
-  std::FILE* file = createNew(probe);
-  if (!file) {
+  std::error_code ec;
+  if (!platform::LogFile::createNew(probe, ec)) {
     error = Reason{"cannot write into the folder ", "не удалось записать в папку "} +
-            Reason::same(folder.string() + ": " + std::strerror(errno != 0 ? errno : EIO));
+            Reason::same(folder.string() + ": " + ec.message());
     return false;
   }
-  std::fclose(file);
-  std::error_code ec;
   std::filesystem::remove(probe, ec);
   return true;
 }
 
 std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
-                                           const std::string& stamp, Reason& error) {
+                                           const QDateTime& start, Reason& error) {
   if (!ensureFolder(folder, error)) return nullptr;
-  for (int n = 1; n <= kMaxStemTries; ++n) {
-    const std::string stem = "lotrix-" + stamp + (n == 1 ? "" : "-" + std::to_string(n));
+  for (int n = 0; n < kMaxStemTries; ++n) {
+    const std::string stem =
+        "lotrix-" + start.addSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
     std::filesystem::path csv = folder / (stem + ".csv");
     std::filesystem::path png = folder / (stem + ".png");
     std::error_code ec;
-    if (std::filesystem::exists(png, ec)) continue;
-    errno = 0;
-    if (std::FILE* file = createNew(csv)) {
-      return std::unique_ptr<RunFiles>(new RunFiles(std::move(csv), std::move(png), file));
+    auto file = platform::LogFile::createNew(csv, ec);
+    if (file) {
+      // The picture's name, held by an empty file until the picture is done.
+      if (platform::LogFile::createNew(png, ec)) {
+        return std::unique_ptr<RunFiles>(new RunFiles(std::move(csv), std::move(png), std::move(file)));
+      }
+      file.reset();
+      std::error_code removed;
+      std::filesystem::remove(csv, removed);
+      if (ec != std::errc::file_exists) {
+        error = describe(png, kCannotCreate, ec);
+        return nullptr;
+      }
+      continue;
     }
-    if (errno != EEXIST) {
-      error = describe(csv, kCannotCreate, errno != 0 ? errno : EIO);
+    if (ec != std::errc::file_exists) {
+      error = describe(csv, kCannotCreate, ec);
       return nullptr;
     }
   }
+  const std::string stamp = start.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
   error = Reason{"cannot create a run log in ", "не удалось начать журнал в папке "} +
           Reason::same(folder.string() + ": ") +
           Reason{"every name for " + stamp + " is taken", "все имена для " + stamp + " заняты"};
   return nullptr;
 }
 
-RunFiles::~RunFiles() { std::fclose(file_); }
+RunFiles::RunFiles(std::filesystem::path csv, std::filesystem::path png,
+                   std::unique_ptr<platform::LogFile> file)
+    : csv_(std::move(csv)), png_(std::move(png)), file_(std::move(file)) {}
+
+RunFiles::~RunFiles() = default;
 
 bool RunFiles::append(std::string_view text, Reason& error) {
-  errno = 0;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-  if (std::fflush(file_) == 0 && written) return true;
-  error = describe(csv_, kCannotWrite, errno != 0 ? errno : EIO);
+  const std::error_code ec = file_->append(text);
+  if (!ec) return true;
+  error = describe(csv_, kCannotWrite, ec);
   return false;
 }
 
@@ -100,17 +116,20 @@ bool RunFiles::writePicture(const QImage& image, Reason& error) {
     error = Reason{"cannot encode the picture ", "не удалось закодировать рисунок "} + Reason::same(png_.string());
     return false;
   }
-  errno = 0;
-  std::FILE* file = createNew(png_);
-  if (!file) {
-    error = describe(png_, kCannotCreate, errno != 0 ? errno : EIO);
-    return false;
+  const std::filesystem::path part = partName(png_);
+  std::error_code ec;
+  std::error_code ignored;
+  std::filesystem::remove(part, ignored);  // a leftover of a killed run: ours by its name
+  if (auto file = platform::LogFile::createNew(part, ec)) {
+    ec = file->append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!ec) ec = file->sync();
+    file.reset();
+    if (!ec) std::filesystem::rename(part, png_, ec);
+    if (!ec) return true;
+    std::filesystem::remove(part, ignored);
   }
-  const auto size = static_cast<std::size_t>(bytes.size());
-  const bool written = std::fwrite(bytes.constData(), 1, size, file) == size;
-  const int writeError = errno;
-  if (std::fclose(file) == 0 && written) return true;
-  error = describe(png_, kCannotWrite, writeError != 0 ? writeError : (errno != 0 ? errno : EIO));
+  std::filesystem::remove(png_, ignored);
+  error = describe(png_, kCannotWrite, ec);
   return false;
 }
 

@@ -1,18 +1,20 @@
 #pragma once
 // The files of one run log in its folder: DIR/lotrix-YYYYMMDD-HHMMSS.csv and,
-// with the same stem, the .png. A stem whose CSV or PNG exists already is
-// never used again: the next free one takes "-2", "-3", ... The CSV is
-// created exclusively, so an existing file is never overwritten, and every
-// row is flushed as it is appended.
+// with the same stem, the .png. Both names are taken when the run starts,
+// each created where nothing is (links are never followed), so nothing is
+// ever overwritten. A name taken already moves the run to the next second,
+// so that the names of a folder sort in the order the runs started. A row
+// is appended whole or not at all; the picture is written under a
+// temporary name and takes its own only when it is complete.
 //
 //   in:  the folder (created when it does not exist), the run's start time
-//   out: the files, or why not (one line in English and in Russian)
+//   out: the files, or what failed, in English and Russian
 //
 // Threads: one thread uses an object at a time.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 
 #include "core/non_copyable.h"
 #include "core/reason.h"
+#include "platform/log_file.h"
 
 namespace lotrix {
 
@@ -28,17 +31,21 @@ bool encodePng(const QImage& image, QByteArray& bytes);
 
 class RunFiles : NonCopyable {
  public:
-  // Creates the folder if needed and the run's CSV; nullptr, with `error`
-  // set to one line, when either cannot be made. `stamp` is YYYYMMDD-HHMMSS.
+  // Creates the folder if needed and takes the run's two names, from
+  // `start` on (the next free second when they are taken); nullptr, with
+  // `error` set, when that cannot be done.
   static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
-                                          const std::string& stamp, Reason& error);
+                                          const QDateTime& start, Reason& error);
   ~RunFiles();
 
-  // Appends the text to the CSV and flushes it to the system. False, with
-  // `error` set, when it could not be written whole.
+  // Appends the text to the CSV, whole or not at all. False, with `error`
+  // set, when it could not be written (the file is as it was before).
   bool append(std::string_view text, Reason& error);
 
-  // Writes the picture beside the CSV, never over an existing file.
+  // Writes the picture under its name: into a temporary file beside it
+  // first, which then replaces the empty file that holds the name. False,
+  // with `error` set, when it cannot be written whole; the name is then
+  // given up (no empty or cut picture stays) and the temporary file removed.
   bool writePicture(const QImage& image, Reason& error);
 
   const std::filesystem::path& csvPath() const noexcept { return csv_; }
@@ -52,12 +59,12 @@ class RunFiles : NonCopyable {
   static bool checkFolder(const std::filesystem::path& folder, Reason& error);
 
  private:
-  RunFiles(std::filesystem::path csv, std::filesystem::path png, std::FILE* file)
-      : csv_(std::move(csv)), png_(std::move(png)), file_(file) {}
+  RunFiles(std::filesystem::path csv, std::filesystem::path png,
+           std::unique_ptr<platform::LogFile> file);
 
   std::filesystem::path csv_;
   std::filesystem::path png_;
-  std::FILE* file_;
+  std::unique_ptr<platform::LogFile> file_;
 };
 
 }  // namespace lotrix

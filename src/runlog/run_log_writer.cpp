@@ -87,6 +87,8 @@ struct RunLogWriter::Run {
   // are held until the run either goes on (they become rows) or ends.
   int endsSeen = 0;
   std::vector<RunLogRecord> heldTail;
+  // Rows (the header first) that the disk has not taken yet, in order.
+  std::deque<std::string> unwritten;
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
@@ -255,22 +257,31 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   run_ = std::make_unique<Run>();
   run_->start = first.steady;
   run_->startedAt = localTime(first.framed);
-  const std::string stamp = run_->startedAt.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
   Reason error;
-  run_->files = RunFiles::create(settings_.folder, stamp, error);
+  run_->files = RunFiles::create(settings_.folder, run_->startedAt, error);
   if (run_->files) {
     run_->name = run_->files->csvPath().string();
     {
       std::lock_guard lock(mutex_);
       runName_ = run_->name;
     }
-    if (run_->files->append("time,elapsed_s," + csvHeader(CsvLineEnd::CrLf), error)) {
-      failureShown_ = false;
-      return;
-    }
-    run_->files.reset();
+    run_->unwritten.push_back("time,elapsed_s," + csvHeader(CsvLineEnd::CrLf));
+    writeUnwritten(*run_);
+    return;
   }
   fail(error);
+}
+
+void RunLogWriter::writeUnwritten(Run& run) {
+  Reason error;
+  while (!run.unwritten.empty()) {
+    if (!run.files->append(run.unwritten.front(), error)) {
+      fail(error);  // tried again with the next row
+      return;
+    }
+    run.unwritten.pop_front();
+    failureShown_ = false;  // written again: the next failure is told
+  }
 }
 
 void RunLogWriter::append(const RunLogRecord& record) {
@@ -286,11 +297,15 @@ void RunLogWriter::append(const RunLogRecord& record) {
     if (field.field == Field::ActiveProfile && !run.profile) run.profile = escapeText(field.value);
   }
   if (!run.files) return;
-  Reason error;
-  if (!run.files->append(csvLine(record, run.start), error)) {
-    run.files.reset();
-    fail(error);
+  // A row that cannot be written (a full disk) waits with the rows after it
+  // until the disk takes them again; past the queue's limit they are
+  // counted instead.
+  if (run.unwritten.size() < settings_.queueLimit) {
+    run.unwritten.push_back(csvLine(record, run.start));
+  } else {
+    ++run.dropped;
   }
+  writeUnwritten(run);
 }
 
 void RunLogWriter::endRun() {
@@ -304,6 +319,10 @@ void RunLogWriter::endRun() {
       writer.runName_.clear();
     }
   } clearName{*this};
+  if (run->files) {
+    writeUnwritten(*run);
+    run->dropped += run->unwritten.size();
+  }
   if (run->dropped != 0) tellDropped(run->name, run->dropped);
   if (!run->files) return;
   QString title = QStringLiteral("Пайка %1").arg(

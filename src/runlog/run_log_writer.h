@@ -112,6 +112,7 @@ class RunLogWriter : NonCopyable {
   void handle(Item& item);
   void startRun(const RunLogRecord& first);
   void append(const RunLogRecord& record);
+  void writeUnwritten(Run& run);
   void endRun();
   void fail(const Reason& why);
 

@@ -86,6 +86,12 @@ class RunLogFlow : public ::testing::Test {
     std::sort(counts.begin(), counts.end());
     return counts;
   }
+  // The pictures written; an empty .png holds the name of a run in progress.
+  std::size_t picturesWritten() {
+    std::size_t done = 0;
+    for (const auto& png : filesWith(folder_.path(), ".png")) done += std::filesystem::file_size(png) > 0;
+    return done;
+  }
   std::size_t rowsWritten() {
     std::size_t all = 0;
     for (const std::size_t n : rowCounts()) all += n;
@@ -111,17 +117,17 @@ TEST_F(RunLogFlow, DisconnectHangUpAndWindowCloseEachEndARun) {
     connectAndSend(form, 3);
     ASSERT_TRUE(waitFor([&] { return rowsWritten() == 3; })) << rowsWritten();
     button->click();  // disconnect
-    ASSERT_TRUE(waitFor([&] { return filesWith(folder_.path(), ".png").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return picturesWritten() == 1; }));
 
     PtyPair& unplugged = connectAndSend(form, 2);
     ASSERT_TRUE(waitFor([&] { return rowsWritten() == 5; })) << rowsWritten();
     unplugged.closeMaster();  // hang-up
     ASSERT_TRUE(waitOnGui([&] { return button->text() == disconnected; }));
-    ASSERT_TRUE(waitFor([&] { return filesWith(folder_.path(), ".png").size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return picturesWritten() == 2; }));
 
     connectAndSend(form, 2);
     ASSERT_TRUE(waitFor([&] { return rowsWritten() == 7; })) << rowsWritten();
-    EXPECT_EQ(filesWith(folder_.path(), ".png").size(), 2u);
+    EXPECT_EQ(picturesWritten(), 2u);
     form.mainForm.userClose();
   }  // the window closes mid-run
   EXPECT_EQ(rowCounts(), (std::vector<std::size_t>{2, 2, 3}));

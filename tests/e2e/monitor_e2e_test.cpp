@@ -306,11 +306,17 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
   };
 
   click(kConnectX, kConnectY);
-  ASSERT_TRUE(eventually([&] { return withExtension(".png").size() >= 2; }, 60s))
+  // An empty .png holds the name of a run in progress.
+  const auto picturesWritten = [&] {
+    std::size_t done = 0;
+    for (const auto& png : withExtension(".png")) done += std::filesystem::file_size(png) > 0;
+    return done;
+  };
+  ASSERT_TRUE(eventually([&] { return picturesWritten() >= 2; }, 60s))
       << withExtension(".csv").size() << " CSV files";
   simulator_.reset();  // ends the stream: a run in progress ends with the hang-up
   EXPECT_TRUE(eventually(
-      [&] { return withExtension(".png").size() == withExtension(".csv").size(); }, 10s));
+      [&] { return picturesWritten() == withExtension(".csv").size(); }, 10s));
   monitor_->signal(SIGTERM);
   const auto status = monitor_->waitForExit(10s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);

@@ -91,7 +91,8 @@ TEST_F(RunLogCsv, EachRowIsOnDiskWhileTheRunGoesOn) {
   log.start(settings());
   call(log.doConnect);
   feed(log, "WK=1VP=2RL=3hG=0SrSR=1WP=2WT=200GSO=1SN=4WK=1VP=2RL=3hG=0SrSR=1WP=2WT=201GSO=1SN=4WK=");
-  // No end yet, no picture, but both rows can already be read.
+  // No end yet, no picture (an empty file holds its name), but both rows
+  // can already be read.
   const auto written = [&] {
     const auto csv = filesWith(folder_.path(), ".csv");
     return csv.size() == 1 && csvLines(fileText(csv[0])).size() == 3;
@@ -99,7 +100,9 @@ TEST_F(RunLogCsv, EachRowIsOnDiskWhileTheRunGoesOn) {
   const auto until = std::chrono::steady_clock::now() + 5s;
   while (!written() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
   EXPECT_TRUE(written());
-  EXPECT_TRUE(filesWith(folder_.path(), ".png").empty());
+  const auto png = filesWith(folder_.path(), ".png");
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(png[0]), 0u);
 }
 
 TEST_F(RunLogCsv, WithoutStartNothingIsWritten) {

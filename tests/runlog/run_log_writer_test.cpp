@@ -1,9 +1,13 @@
 // The run log's writer thread: where runs begin and end, the names of their
 // files, and a folder that cannot be written.
 
+#include <sys/mount.h>
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -197,16 +201,18 @@ TEST_F(RunLogWriting, FilesAreTheSameBytesUnderEveryLocale) {
   EXPECT_TRUE(failures().empty());
 }
 
-TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
-  const std::string stamp =
-      QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(kBase + 2s))
-          .toString(QStringLiteral("yyyyMMdd-HHmmss"))
-          .toStdString();
+TEST_F(RunLogWriting, NamesComeFromTheStartSortInStartOrderAndNeverOverwriteOrFollowALink) {
+  const auto stampAt = [](int second) {
+    return QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(kBase + std::chrono::seconds(second)))
+        .toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        .toStdString();
+  };
   const std::filesystem::path folder = folder_.path() / "new" / "runs";  // created
   std::filesystem::create_directories(folder);
-  // Taken already: the plain stem by a CSV, "-2" by a picture alone.
-  { std::ofstream(folder / ("lotrix-" + stamp + ".csv")) << "keep"; }
-  { std::ofstream(folder / ("lotrix-" + stamp + "-2.png")) << "keep"; }
+  // Taken already: the start second's CSV by a file, the next second's
+  // picture by a dangling link.
+  { std::ofstream(folder / ("lotrix-" + stampAt(2) + ".csv")) << "keep"; }
+  std::filesystem::create_symlink(folder_.path() / "nowhere", folder / ("lotrix-" + stampAt(3) + ".png"));
   {
     RunLogWriter writer(settings(folder));
     writer.connected();
@@ -215,14 +221,17 @@ TEST_F(RunLogWriting, NamesComeFromTheStartAndNeverOverwrite) {
       endRun(writer, 2);
     }
   }
-  EXPECT_EQ(fileText(folder / ("lotrix-" + stamp + ".csv")), "keep");
-  EXPECT_EQ(fileText(folder / ("lotrix-" + stamp + "-2.png")), "keep");
-  EXPECT_FALSE(std::filesystem::exists(folder / ("lotrix-" + stamp + "-2.csv")));
-  for (const char* stem : {"-3", "-4"}) {
-    const std::string name = "lotrix-" + stamp + stem;
+  EXPECT_EQ(fileText(folder / ("lotrix-" + stampAt(2) + ".csv")), "keep");
+  EXPECT_EQ(std::filesystem::read_symlink(folder / ("lotrix-" + stampAt(3) + ".png")),
+            folder_.path() / "nowhere");
+  EXPECT_FALSE(std::filesystem::exists(folder / ("lotrix-" + stampAt(3) + ".csv")));
+  // The runs take the next free seconds, so the names sort as they started.
+  for (const int second : {4, 5}) {
+    const std::string name = "lotrix-" + stampAt(second);
     EXPECT_EQ(csvLines(fileText(folder / (name + ".csv"))).size(), 3u) << name;
-    EXPECT_TRUE(std::filesystem::exists(folder / (name + ".png"))) << name;
+    EXPECT_FALSE(QImage(QString::fromStdString((folder / (name + ".png")).string())).isNull()) << name;
   }
+  EXPECT_EQ(filesWith(folder, ".part").size(), 0u);
   EXPECT_TRUE(failures().empty());
 }
 
@@ -348,6 +357,101 @@ TEST_F(RunLogWriting, ACloseThatTheDiskDoesNotLetFinishTellsWhatWasNotWritten) {
   writer.record(record(running(9), 9));  // after the close: not taken
   release.set_value();
   EXPECT_TRUE(writer.close());
+}
+
+// A small file system of the test's own (tmpfs, which needs root; skipped
+// where mounting is not allowed), unmounted at the end.
+class SmallDisk {
+ public:
+  explicit SmallDisk(std::filesystem::path at) : at_(std::move(at)) {
+    std::filesystem::create_directories(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  // Takes every byte left, in a file of its own.
+  void fill() {
+    std::ofstream filler(at_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+    }
+  }
+  void free() { std::filesystem::remove(at_ / "filler"); }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+TEST_F(RunLogWriting, AFullDiskLeavesWholeRowsAndWritingResumesWhenSpaceReturns) {
+  SmallDisk disk(folder_.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  const std::filesystem::path folder = folder_.path() / "disk";
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    int value = 0;
+    const auto rows = [&](int count) {
+      for (int i = 0; i < count; ++i, ++value) writer.record(record(running(value), value));
+      writer.drain();
+    };
+    rows(10);
+    disk.fill();
+    rows(80);  // crosses a page of the file: a row is cut by the full disk and taken back
+    EXPECT_EQ(failures().size(), 1u) << ::testing::PrintToString(failures());
+    disk.free();
+    rows(10);
+    endRun(writer, value);
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i <= 100; ++i) expected.push_back(std::to_string(i));  // 100: the last row
+  const std::vector<std::vector<std::string>> written = runs(folder);
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0], expected);
+  const std::string text = fileText(filesWith(folder, ".csv")[0]);
+  EXPECT_TRUE(text.ends_with("\r\n"));
+  for (const std::string& row : csvLines(text)) {
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 9) << row;
+  }
+  const auto png = filesWith(folder, ".png");
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_FALSE(QImage(QString::fromStdString(png[0].string())).isNull());
+}
+
+TEST_F(RunLogWriting, APictureThatDoesNotFitLeavesNoPictureAndNoTemporaryFile) {
+  SmallDisk disk(folder_.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+  const std::filesystem::path folder = folder_.path() / "disk";
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    writer.record(record(running(1), 1));
+    endRun(writer, 2);  // three rows
+    writer.drain();
+  }
+  ASSERT_EQ(filesWith(folder, ".png").size(), 1u);
+  std::filesystem::remove(filesWith(folder, ".png")[0]);
+  std::filesystem::remove(filesWith(folder, ".csv")[0]);
+  {
+    RunLogWriter writer(settings(folder));
+    writer.connected();
+    writer.record(record(running(1), 1));
+    writer.drain();
+    disk.fill();  // the rows fit in the CSV's first page, the picture not
+    endRun(writer, 2);
+  }
+  EXPECT_EQ(csvLines(fileText(filesWith(folder, ".csv")[0])).size(), 3u);  // the header, two rows
+  EXPECT_TRUE(filesWith(folder, ".png").empty());
+  EXPECT_TRUE(filesWith(folder, ".part").empty());
+  std::size_t hidden = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    hidden += entry.path().filename().string().starts_with(".");
+  }
+  EXPECT_EQ(hidden, 0u);
+  ASSERT_FALSE(failures().empty());
+  EXPECT_NE(failures().back().find(".png"), std::string::npos) << failures().back();
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// A file that is written by appending, for the run log: created only where
+// nothing is (a link, even a dangling one, counts as something: links are
+// never followed), appended whole or not at all, and able to tell whether
+// its path still leads to it. Implemented per system (log_file_posix.cpp).
+//
+// Threads: one thread uses an object at a time.
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "core/non_copyable.h"
+
+namespace lotrix::platform {
+
+class LogFile : NonCopyable {
+ public:
+  // Creates `path` for writing if nothing is there; nullptr with `error`
+  // otherwise (std::errc::file_exists when the name is taken).
+  static std::unique_ptr<LogFile> createNew(const std::filesystem::path& path,
+                                            std::error_code& error);
+  ~LogFile();
+
+  // Appends all of `bytes`, or nothing: what a failed write (a full disk)
+  // put at the end is cut off again.
+  std::error_code append(std::string_view bytes);
+  // Asks the system to put what was appended on the disk.
+  std::error_code sync();
+  // Whether `path` still names this very file: false once the file was
+  // deleted, its folder removed or renamed, or the file system under it
+  // unmounted.
+  bool isAt(const std::filesystem::path& path) const;
+
+ private:
+  struct State;
+  explicit LogFile(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace lotrix::platform

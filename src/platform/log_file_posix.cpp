@@ -1,0 +1,70 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/log_file.h"
+#include "platform/unique_fd.h"
+
+namespace lotrix::platform {
+namespace {
+
+std::error_code lastError() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
+
+}  // namespace
+
+struct LogFile::State {
+  UniqueFd fd;
+  off_t size = 0;  // what has been appended whole
+};
+
+LogFile::LogFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+LogFile::~LogFile() = default;
+
+std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
+                                            std::error_code& error) {
+  // O_EXCL never follows a link at the name, dangling or not.
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd) {
+    error = lastError();
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  state->fd = std::move(fd);
+  return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
+}
+
+std::error_code LogFile::append(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(state_->fd.get(), bytes.data() + done, bytes.size() - done,
+                               state_->size + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::error_code error = n == 0 ? std::make_error_code(std::errc::no_space_on_device)
+                                           : lastError();
+      // Taken back, so that the file ends with a whole row.
+      if (done != 0) (void)::ftruncate(state_->fd.get(), state_->size);
+      return error;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  state_->size += static_cast<off_t>(done);
+  return {};
+}
+
+std::error_code LogFile::sync() {
+  if (::fdatasync(state_->fd.get()) == 0) return {};
+  return lastError();
+}
+
+bool LogFile::isAt(const std::filesystem::path& path) const {
+  struct stat own {};
+  struct stat named {};
+  if (::fstat(state_->fd.get(), &own) != 0 || own.st_nlink == 0) return false;
+  return ::lstat(path.c_str(), &named) == 0 && named.st_dev == own.st_dev &&
+         named.st_ino == own.st_ino;
+}
+
+}  // namespace lotrix::platform
