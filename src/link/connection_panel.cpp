@@ -27,10 +27,21 @@ void TClassChildGroupBox_2508630::LiveConnection::decide(TData& report) {
   onLive.fire(report);
 }
 
+std::vector<ComboBoxItem> TClassChildGroupBox_2508630::portListItems(
+    const std::vector<platform::SerialPortName>& ports) {
+  std::vector<ComboBoxItem> items;
+  for (const platform::SerialPortName& port : ports) {
+    const std::string number = std::to_string(port.number);
+    items.push_back({"COM" + number + " — " + port.name, number});
+  }
+  return items;
+}
+
 TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platform::DeviceSource devices,
                                                          platform::DeviceListing listing,
                                                          ConnectionOptions options,
-                                                         PortReconnect::Probe adapterBack)
+                                                         PortReconnect::Probe adapterBack,
+                                                         platform::PortNameSource portNames)
     : TClassMultiBase(edit),
       groupBox_(parent, {.bounds = {.left = 10, .top = 60, .width = 362, .height = 80},
                          .caption = "Подключение"_cp,
@@ -44,7 +55,9 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                                       .font = {.face = "MS Sans Serif"_cp, .points = 8},
                                       .background = kColorWindow,
                                       .maxVisibleRows = 8,
-                                      .hint = "Порт подключения"_cp}),
+                                      .hint = "Порт подключения"_cp,
+                                      .items = [portNames] { return portListItems(portNames()); },
+                                      .placeholder = "адаптер не найден"_cp}),
       connectButton_(groupBox_.client(), {.bounds = {.left = 195, .top = 33,
                                                      .width = 115, .height = 23},
                                           .caption = "Подключить"_cp,

@@ -45,6 +45,11 @@
 //                            "Ожидание адаптера COM3…"; connection_status.h),
 //                            on the GUI thread.
 //
+// The port field's drop-down lists every serial port present, filled afresh
+// each time it opens, as "COM3 — FT232R USB UART (FTDI)"; choosing one puts
+// its number in the field. With no port at all the empty field says
+// "адаптер не найден" in grey.
+//
 // Beyond discovery at start-up, an adapter plugged in later is proposed in
 // the port field while the panel is Disconnected and the field is empty or
 // still holds a proposal for a device that has gone (hot_plug_proposal.h).
@@ -97,12 +102,18 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
  public:
   // `parent`: the control panel frame, whose client area holds the box.
   // `devices` for discovery and the hot-plug proposal, `listing` for the
-  // proposal's look once a second, `adapterBack` for the reconnect's.
+  // proposal's look once a second, `adapterBack` for the reconnect's,
+  // `portNames` for the port field's list.
   explicit TClassChildGroupBox_2508630(QWidget* parent,
                                        platform::DeviceSource devices = platform::systemDeviceSource(),
                                        platform::DeviceListing listing = platform::systemDeviceListing(),
                                        ConnectionOptions options = {},
-                                       PortReconnect::Probe adapterBack = PortReconnect::systemProbe());
+                                       PortReconnect::Probe adapterBack = PortReconnect::systemProbe(),
+                                       platform::PortNameSource portNames = platform::systemPortNames());
+
+  // The port field's list entries for `ports`: "COM3 — <name>", choosing
+  // which puts "3" in the field.
+  static std::vector<ComboBoxItem> portListItems(const std::vector<platform::SerialPortName>& ports);
 
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kStatusOut, kOutputCount };

@@ -34,6 +34,18 @@ DeviceSource systemDeviceSource() {
   return []() -> std::optional<DeviceList> { return enumeratePresentDevices(PortTable::fromSystem()); };
 }
 
+std::vector<SerialPortName> serialPortNames(const PortTable& table) {
+  std::vector<SerialPortName> names;
+  for (const PortEntry& port : table.entries()) {
+    names.push_back({port.number, port.label.empty() ? port.device : port.label});
+  }
+  return names;
+}
+
+PortNameSource systemPortNames() {
+  return [] { return serialPortNames(PortTable::fromSystem()); };
+}
+
 DeviceListing systemDeviceListing() {
   return [] { return listTtyClass(kSysfsTtyClass); };
 }

@@ -45,6 +45,25 @@ DeviceList enumeratePresentDevices(const PortTable& table);
 // Enumerates PortTable::fromSystem() at each call.
 DeviceSource systemDeviceSource();
 
+// One serial port as the port field's list shows it: its COM number and the
+// name a person knows it by (UTF-8): on Linux the adapter's USB product and
+// maker ("FT232R USB UART (FTDI)"), else its device file.
+struct SerialPortName {
+  int number = 0;
+  std::string name;
+
+  bool operator==(const SerialPortName&) const = default;
+};
+
+// Every port of the table, by COM number.
+std::vector<SerialPortName> serialPortNames(const PortTable& table);
+
+// The serial ports present now, asked for at each call.
+using PortNameSource = std::function<std::vector<SerialPortName>()>;
+
+// Lists PortTable::fromSystem() at each call.
+PortNameSource systemPortNames();
+
 // A cheap look at the devices that changes whenever one comes or goes: the
 // names in the tty class directory. Watching for new devices compares two
 // listings and builds the device set only when they differ.

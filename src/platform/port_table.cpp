@@ -132,7 +132,7 @@ PortTable PortNumbering::table(const std::vector<std::string>& environment) {
       given_.insert(number);
       known = numbers_.insert_or_assign(adapter.identity, number).first;
     }
-    byNumber.emplace(known->second, PortEntry{known->second, std::move(device), false, adapter.identity});
+    byNumber.emplace(known->second, PortEntry{known->second, std::move(device), false, adapter.identity, adapter.label});
   }
 
   PortTable table;

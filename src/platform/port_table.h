@@ -41,6 +41,7 @@ struct PortEntry {
   std::string device;      // device file, e.g. /dev/ttyUSB0
   bool fromEnvironment = false;
   std::string identity;    // "path:<path>" for an environment entry, else the adapter's
+  std::string label = {};  // an adapter's product and maker (usb_serial_adapters.h)
 
   bool operator==(const PortEntry&) const = default;
 };

@@ -44,7 +44,16 @@ bool hasAttribute(const fs::path& directory, const char* name) {
 struct Identities {
   std::string preferred;  // by USB ids and serial number, when there is one
   std::string fallback;   // by sysfs path
+  std::string label;      // product and maker
 };
+
+// "FT232R USB UART (FTDI)", "FT232R USB UART", or empty.
+std::string labelOf(const fs::path& usbDevice) {
+  const std::string product = attribute(usbDevice, "product");
+  const std::string maker = attribute(usbDevice, "manufacturer");
+  if (product.empty()) return maker;
+  return maker.empty() ? product : product + " (" + maker + ")";
+}
 
 // Walks up from the tty's device to its USB interface and device.
 Identities identify(const fs::path& classEntry) {
@@ -73,9 +82,10 @@ Identities identify(const fs::path& classEntry) {
   const std::string vendor = attribute(usbDevice, "idVendor");
   const std::string product = attribute(usbDevice, "idProduct");
   const std::string serial = attribute(usbDevice, "serial");
-  if (vendor.empty() || product.empty() || serial.empty()) return {{}, fallback};
+  std::string label = labelOf(usbDevice);
+  if (vendor.empty() || product.empty() || serial.empty()) return {{}, fallback, std::move(label)};
   return {"usb:" + vendor + ":" + product + ":" + serial + ":if" + attribute(interface, "bInterfaceNumber") + port,
-          fallback};
+          fallback, std::move(label)};
 }
 
 }  // namespace
@@ -99,7 +109,7 @@ std::vector<UsbSerialAdapter> listUsbSerialAdapters(const std::string& sysfsTtyR
       const Identities ids = identify(fs::path(sysfsTtyRoot) / name);
       std::string identity = !ids.preferred.empty() && !taken.contains(ids.preferred) ? ids.preferred : ids.fallback;
       taken.insert(identity);
-      adapters.push_back({name, std::move(identity)});
+      adapters.push_back({name, std::move(identity), ids.label});
     }
   }
   return adapters;

@@ -28,6 +28,10 @@ inline constexpr const char* kSysfsTtyClass = "/sys/class/tty";
 struct UsbSerialAdapter {
   std::string name;      // "ttyUSB0"
   std::string identity;  // see above
+  // What a person knows it by: the USB device's product and maker strings,
+  // "FT232R USB UART (FTDI)", or the product alone; empty when the device
+  // has neither.
+  std::string label = {};
 
   bool operator==(const UsbSerialAdapter&) const = default;
 };

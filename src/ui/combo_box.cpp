@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <utility>
 
 #include "gui_thread.h"
@@ -9,9 +10,32 @@
 #include "text.h"
 
 namespace lotrix {
+namespace {
+
+// A combo box whose list is filled just before it opens.
+class RefreshingComboBox final : public QComboBox {
+ public:
+  RefreshingComboBox(QWidget* parent, std::function<void()> beforeOpening)
+      : QComboBox(parent), beforeOpening_(std::move(beforeOpening)) {}
+
+  void showPopup() override {
+    beforeOpening_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> beforeOpening_;
+};
+
+// The value of each entry, beside its label.
+constexpr int kValueRole = Qt::UserRole;
+
+}  // namespace
 
 THIComboBox::THIComboBox(QWidget* parent, const ComboBoxSettings& settings)
-    : combo_(new QComboBox(parent)) {
+    : items_(settings.items),
+      placeholder_(toQString(settings.placeholder)),
+      combo_(new RefreshingComboBox(parent, [this] { refreshList(); })) {
   QComboBox* combo = combo_.data();
   combo->setEditable(true);
   // Enter in the edit part must not add the text to the list.
@@ -28,6 +52,11 @@ THIComboBox::THIComboBox(QWidget* parent, const ComboBoxSettings& settings)
   combo->setEnabled(settings.enabled);
   QObject::connect(combo, &QComboBox::editTextChanged, combo,
                    [this](const QString& text) { keep(toCp1251(text)); });
+  // A chosen entry puts its value, not its label, in the edit part.
+  QObject::connect(combo, &QComboBox::activated, combo, [combo](int index) {
+    combo->lineEdit()->setText(combo->itemData(index, kValueRole).toString());
+  });
+  if (items_) refreshList();
   if (!settings.hint.empty()) THIHintManager::setHint(combo, settings.hint);
   combo->show();
 }
@@ -35,6 +64,22 @@ THIComboBox::THIComboBox(QWidget* parent, const ComboBoxSettings& settings)
 THIComboBox::~THIComboBox() { delete combo_.data(); }
 
 QComboBox* THIComboBox::widget() const noexcept { return combo_.data(); }
+
+void THIComboBox::refreshList() {
+  QComboBox* combo = combo_.data();
+  if (!items_ || !combo) return;
+  const std::vector<ComboBoxItem> items = items_();
+  // Changing the list must leave the edit part as the user left it.
+  const QString text = combo->currentText();
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  for (const ComboBoxItem& item : items) {
+    combo->addItem(QString::fromStdString(item.label), toQString(item.value));
+  }
+  combo->setCurrentIndex(-1);
+  combo->setEditText(text);
+  combo->lineEdit()->setPlaceholderText(items.empty() ? placeholder_ : QString());
+}
 
 std::string THIComboBox::text() const {
   std::lock_guard lock(mutex_);

@@ -1,7 +1,12 @@
 #pragma once
-// THIComboBox: an editable drop-down whose list is never filled (the port
-// field). The user types into its edit part; typing, opening the list and
-// picking from it trigger nothing.
+// THIComboBox: an editable drop-down (the port field). The user types into
+// its edit part; typing, opening the list and picking from it fire nothing.
+//
+// Beyond the design, the list can offer choices: with ComboBoxSettings::
+// items it is filled afresh each time it opens, and picking an entry puts
+// that entry's value, not its label, into the edit part. Without items the
+// list stays empty, as designed. The placeholder (grey) shows while the
+// edit part is empty and the list, as last filled, has no entry.
 //
 //   doText     the value's text replaces the whole edit text; the caret
 //              stands after the last character, nothing is selected.
@@ -20,10 +25,13 @@
 //       .font = {.face = "MS Sans Serif"_cp, .points = 8}, .hint = "Порт подключения"_cp});
 
 #include <QPointer>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bounds.h"
 #include "control_look.h"
@@ -35,6 +43,13 @@ class QWidget;
 
 namespace lotrix {
 
+// One entry of the list: what it shows, and what choosing it puts in the
+// edit part.
+struct ComboBoxItem {
+  std::string label;  // UTF-8
+  std::string value;  // Windows-1251
+};
+
 struct ComboBoxSettings {
   Bounds bounds = {.left = 0, .top = 0, .width = 145, .height = 21};
   std::string_view text = {};  // Windows-1251 edit text at creation
@@ -44,6 +59,9 @@ struct ComboBoxSettings {
   bool enabled = true;
   int maxVisibleRows = 8;  // rows of the drop-down list
   std::string_view hint = {};   // Windows-1251 tooltip text; empty for none
+  // The list's entries, asked for each time it opens (GUI thread); none when empty.
+  std::function<std::vector<ComboBoxItem>()> items = {};
+  std::string_view placeholder = {};  // Windows-1251; see above
 };
 
 class THIComboBox : NonCopyable {
@@ -56,6 +74,8 @@ class THIComboBox : NonCopyable {
   DataSource getText = source<&THIComboBox::textAnswer>(this);
 
   QComboBox* widget() const noexcept;
+  // Fills the list from the items now, as opening it does (GUI thread).
+  void refreshList();
   // The edit text as getText answers it, in Windows-1251. Any thread.
   std::string text() const;
 
@@ -65,6 +85,8 @@ class THIComboBox : NonCopyable {
   void textAnswer(TData& out);
   void keep(std::string text);
 
+  std::function<std::vector<ComboBoxItem>()> items_;
+  QString placeholder_;
   QPointer<QComboBox> combo_;
   mutable std::mutex mutex_;
   std::string text_;  // guarded by mutex_

@@ -58,7 +58,8 @@ class ConnectionPanelTest : public WidgetTest {
         [this](std::int32_t port) {
           probed.push_back(port);
           return adapterBack;
-        });
+        },
+        [this] { return portNames; });
     connectProbe.log = disconnectProbe.log = &firings;
     connectProbe.panel = disconnectProbe.panel = panel.get();
     connectProbe.output = 0;
@@ -121,6 +122,7 @@ class ConnectionPanelTest : public WidgetTest {
   bool reconnectOption = false;      // set before SetUp
   bool adapterBack = false;          // what the reconnect's probe answers
   std::vector<std::int32_t> probed;  // the ports it asked for
+  std::vector<platform::SerialPortName> portNames;  // what the field's list offers
   std::unique_ptr<THIMultiElement<ConnectionPanel>> panel;
   Probe connectProbe;
   Probe disconnectProbe;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 #include <QGroupBox>
 #include <QLabel>
 
@@ -47,6 +49,39 @@ TEST_F(ConnectionPanelControls, AreLaidOutInTheBoxAndStartDisconnected) {
   EXPECT_EQ(field()->count(), 0);
   EXPECT_EQ(portNumber(), "");
   EXPECT_TRUE(firings.empty());
+}
+
+// The drop-down offers the ports present when it opens; choosing one puts
+// its number in the field; with none, the empty field says so in grey.
+TEST_F(ConnectionPanelControls, TheListOffersThePortsPresentAndAChoiceGivesItsNumber) {
+  const QString noAdapter = QString::fromUtf8("адаптер не найден");
+  EXPECT_EQ(field()->lineEdit()->placeholderText(), noAdapter);
+
+  portNames = {{3, "FT232R USB UART (FTDI)"}, {7, "/tmp/станция"}};
+  field()->showPopup();
+  ASSERT_EQ(field()->count(), 2);
+  EXPECT_EQ(field()->itemText(0), QString::fromUtf8("COM3 — FT232R USB UART (FTDI)"));
+  EXPECT_EQ(field()->itemText(1), QString::fromUtf8("COM7 — /tmp/станция"));
+  EXPECT_EQ(field()->currentText(), QString()) << "opening the list changes no text";
+  EXPECT_EQ(field()->lineEdit()->placeholderText(), QString());
+  QAbstractItemView* list = field()->view();
+  list->setCurrentIndex(field()->model()->index(1, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(field()->currentText(), QStringLiteral("7"));
+  EXPECT_EQ(portNumber(), "7");
+  EXPECT_TRUE(firings.empty()) << "choosing connects nothing";
+
+  // Opened again with the adapter gone: the choice stays, the list follows.
+  portNames = {{7, "/tmp/станция"}};
+  field()->showPopup();
+  EXPECT_EQ(field()->count(), 1);
+  EXPECT_EQ(field()->currentText(), QStringLiteral("7"));
+  field()->hidePopup();
+  portNames.clear();
+  field()->showPopup();
+  field()->hidePopup();
+  EXPECT_EQ(field()->count(), 0);
+  EXPECT_EQ(field()->lineEdit()->placeholderText(), noAdapter);
 }
 
 TEST_F(ConnectionPanelControls, LampIsDarkGreenWhenOffAndBrightGreenWhenOn) {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "support/fake_sysfs.h"
+#include "platform/device_enumeration.h"
 #include "platform/serial_device.h"
 #include "platform/usb_serial_adapters.h"
 
@@ -107,6 +108,20 @@ TEST(UsbSerialAdapters, IdentityComesFromTheUsbAttributesElseTheSysfsPath) {
       {"ttyACM1", "sysfs:" + devices + "/1-3/1-3:1.0"},
   };
   EXPECT_EQ(adapters, expected);
+}
+
+// The port field's list names each port as a person knows it: the USB
+// product and maker from sysfs, else the device file.
+TEST(SerialPortNames, AreTheUsbProductAndMakerElseTheDeviceFile) {
+  FakeSysfs sysfs;
+  sysfs.plug("ttyUSB0", {.serial = "A1", .productName = "FT232R USB UART", .manufacturer = "FTDI"});
+  sysfs.plug("ttyUSB1", {.serial = "A2", .socket = "1-2", .productName = "USB2.0-Serial"});
+  sysfs.plug("ttyACM0", {.vendor = "2341", .product = "0043", .serial = "8573", .socket = "1-3"});
+  const PortTable table({"LOTRIX_COM7=/tmp/station"}, sysfs.root());
+  EXPECT_EQ(serialPortNames(table), (std::vector<SerialPortName>{{1, "FT232R USB UART (FTDI)"},
+                                                                 {2, "USB2.0-Serial"},
+                                                                 {3, "/dev/ttyACM0"},
+                                                                 {7, "/tmp/station"}}));
 }
 
 // Two adapters, A and B, present at start-up as ttyUSB0 and ttyUSB1, are

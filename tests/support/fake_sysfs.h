@@ -22,6 +22,8 @@ class FakeSysfs {
     std::string interface = "00";
     std::string socket = "1-1";  // where on the bus it is plugged in
     int port = 0;                // port_number of a ttyUSB node
+    std::string productName = {};   // the product string; none when empty
+    std::string manufacturer = {};  // the maker's string; none when empty
   };
 
   explicit FakeSysfs(std::initializer_list<const char*> names = {}) {
@@ -45,6 +47,8 @@ class FakeSysfs {
     write(device / "idVendor", usb.vendor);
     write(device / "idProduct", usb.product);
     if (!usb.serial.empty()) write(device / "serial", usb.serial);
+    if (!usb.productName.empty()) write(device / "product", usb.productName);
+    if (!usb.manufacturer.empty()) write(device / "manufacturer", usb.manufacturer);
     write(interface / "bInterfaceNumber", usb.interface);
     fs::path node = interface;
     if (name.starts_with("ttyUSB")) {
