@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils x11-apps xdotool fonts-liberation
+  xvfb xauth x11-utils x11-apps xdotool fonts-liberation imagemagick
   qt6-wayland weston desktop-file-utils appstream man-db dpkg-dev file
   locales libc-l10n
 )

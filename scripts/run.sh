@@ -21,7 +21,7 @@ build=${LOTRIX_BUILD:-}
 if [ -z "$build" ]; then
   scripts/install-deps.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default --target lotrix lotrix-sim
+  cmake --build --preset default --target lotrix lotrix-sim lotrix-decode
   build=build/default
 fi
 
@@ -67,11 +67,18 @@ trap 'on_signal INT' INT
 trap 'on_signal TERM' TERM
 
 scratch=$(mktemp -d)
+# Qt wants a private runtime folder; without one it says so at every start.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -m 700 "$scratch/runtime"
+  export XDG_RUNTIME_DIR="$scratch/runtime"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  # Xvfb picks a free display number and writes it to the pipe.
+  # Xvfb picks a free display number and writes it to the pipe. In a
+  # session of its own, Ctrl+C in the terminal does not reach it: it goes
+  # only after the monitor has closed its window.
   mkfifo "$scratch/displayfd"
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" >/dev/null 2>&1 &
   xvfb_pid=$!
   display=""
   read -r -t 10 display <"$scratch/displayfd" || true
@@ -80,7 +87,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
   echo "No display found: started Xvfb on $DISPLAY (no window will appear here). To see it:"
-  echo "  screenshot:  xwd -display $DISPLAY -root -silent | convert xwd:- lotrix.png  (x11-apps, imagemagick)"
+  echo "  screenshot:  import -display $DISPLAY -window root lotrix.png"
   echo "  live view:   x11vnc -display $DISPLAY -localhost, then a VNC viewer on localhost"
 elif [ -z "${DISPLAY:-}" ]; then
   # Wayland only, no X server beside it.

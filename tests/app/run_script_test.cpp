@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,12 +79,22 @@ bool hasProcess(const std::map<pid_t, std::string>& processes, const std::string
   return false;
 }
 
-class RunScript : public ::testing::TestWithParam<int> {
+// How the script is told to end: a signal to it alone (a kill), or to its
+// whole process group, as Ctrl+C in its terminal does.
+struct Ending {
+  int signal;
+  bool toTheGroup;
+};
+void PrintTo(const Ending& ending, std::ostream* os) {
+  *os << "signal " << ending.signal << (ending.toTheGroup ? " to the process group" : "");
+}
+
+class RunScript : public ::testing::TestWithParam<Ending> {
  protected:
   void SetUp() override {
     if (findInPath("Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
-    output_ = fs::temp_directory_path() /
-              ("lotrix-run-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+    output_ = fs::temp_directory_path() / ("lotrix-run-" + std::to_string(::getpid()) + "-" +
+                                           std::to_string(GetParam().signal) + (GetParam().toTheGroup ? "g" : ""));
   }
   void TearDown() override { fs::remove(output_); }
 
@@ -91,8 +102,10 @@ class RunScript : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
+  // In a process group of its own (setsid execs it in place), as a shell
+  // starts a command in a terminal.
   ChildProcess script(
-      {"/bin/bash", "-c", "exec '" LOTRIX_SOURCE_DIR "/scripts/run.sh' >'" + output_.string() + "' 2>&1"},
+      {"/bin/bash", "-c", "exec setsid '" LOTRIX_SOURCE_DIR "/scripts/run.sh' >'" + output_.string() + "' 2>&1"},
       {{"LOTRIX_BUILD", LOTRIX_BUILD_DIR},
        {"DISPLAY", ""},
        {"WAYLAND_DISPLAY", ""},
@@ -110,22 +123,33 @@ TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
   ASSERT_TRUE(allUp) << readAll(output_);
   const std::string said = readAll(output_);
   EXPECT_NE(said.find("No display found: started Xvfb on :"), std::string::npos) << said;
-  EXPECT_NE(said.find("xwd -display :"), std::string::npos) << said;
+  EXPECT_NE(said.find("import -display :"), std::string::npos) << said;
 
   std::this_thread::sleep_for(500ms);  // the monitor's window is up and its handlers are set
-  script.signal(GetParam());
+  const Ending ending = GetParam();
+  if (ending.toTheGroup) {
+    ::kill(-script.pid(), ending.signal);
+  } else {
+    script.signal(ending.signal);
+  }
   const auto status = script.waitForExit(15s);
   ASSERT_TRUE(status) << "the script did not end\n" << readAll(output_);
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + GetParam())
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + ending.signal)
       << describeStatus(status);
   for (const auto& [pid, name] : started) {
     EXPECT_TRUE(processInfo(pid).second.empty()) << name << " (" << pid << ") still runs";
   }
+  // The display outlives the monitor: no broken X connection is reported.
+  const std::string all = readAll(output_);
+  EXPECT_EQ(all.find("X11"), std::string::npos) << all;
+  EXPECT_EQ(all.find("display broke"), std::string::npos) << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RunScript, ::testing::Values(SIGTERM, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, RunScript,
+                         ::testing::Values(Ending{SIGTERM, false}, Ending{SIGINT, false}, Ending{SIGINT, true}),
                          [](const auto& test) {
-                           return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                           if (test.param.toTheGroup) return std::string("CtrlC");
+                           return std::string(test.param.signal == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 }  // namespace
