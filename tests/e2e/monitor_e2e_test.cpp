@@ -193,6 +193,26 @@ TEST_F(MonitorWithSimulator, ConnectThenStopReachesTheController) {
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
 }
 
+// Space on the focused STOP sends "S"; STOP then disables itself, and a
+// second Space, pressed to be sure, must not reach "Отключить".
+TEST_F(MonitorWithSimulator, SpaceTwiceOnStopSendsOneStopAndStaysConnected) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  startSimulator();
+  startMonitor();
+  click(kConnectX, kConnectY);  // the connect button has the focus now
+  ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
+  run("DISPLAY=" + display_ + " xdotool key Tab");
+  run("DISPLAY=" + display_ + " xdotool key space");
+  ASSERT_TRUE(eventually([&] { return simulatorSaid().find("stop command received") != std::string::npos; }, 10s))
+      << simulatorSaid();
+  ASSERT_TRUE(eventually([&] { return !stopLook().redCaption; }, 10s)) << "STOP stayed enabled";
+  run("DISPLAY=" + display_ + " xdotool key space");
+  std::this_thread::sleep_for(1s);
+  const std::string said = simulatorSaid();
+  EXPECT_EQ(said.find("stop command received", said.find("stop command received") + 1), std::string::npos) << said;
+  EXPECT_TRUE(monitorHasThePortOpen()) << "the second Space disconnected the monitor";
+}
+
 TEST_F(MonitorWithSimulator, WithoutConnectNothingIsSent) {
   startSimulator();
   startMonitor();
