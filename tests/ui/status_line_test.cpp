@@ -1,0 +1,61 @@
+// The status line on real widgets: the connection's part, the run log's
+// part, and a run-log failure shown in red until it is cleared.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <thread>
+
+#include "ui/status_line.h"
+#include "widget_test_support.h"
+
+namespace lotrix {
+namespace {
+
+using testing::processEventsUntil;
+
+class StatusLineTest : public testing::WidgetTest {
+ protected:
+  // The colour of the run log's text.
+  QColor logColor() const {
+    for (QLabel* part : line.widget()->findChildren<QLabel*>()) {
+      if (part->text() == line.logText() && !part->isHidden()) return part->palette().color(QPalette::WindowText);
+    }
+    return {};
+  }
+
+  StatusLine line{host.get(), "Нет связи"};
+};
+
+TEST_F(StatusLineTest, ShowsTheConnectionAndTheRunLogAndAFailureInRedUntilCleared) {
+  showHost();
+  EXPECT_EQ(line.widget()->height(), StatusLine::kHeight);
+  EXPECT_EQ(line.connectionText(), QString::fromUtf8("Нет связи"));
+  EXPECT_EQ(line.logText(), QString()) << "no run log: no part for it";
+
+  // From another thread, as the run log's writer tells it.
+  std::thread writer([&] {
+    call(line.doConnection, TData("Подключено: COM3"));
+    call(line.doLog, TData("Журнал: lotrix-20261226-101500.csv"));
+  });
+  writer.join();
+  ASSERT_TRUE(processEventsUntil([&] { return !line.logText().isEmpty(); }));
+  EXPECT_EQ(line.connectionText(), QString::fromUtf8("Подключено: COM3"));
+  EXPECT_EQ(line.logText(), QString::fromUtf8("Журнал: lotrix-20261226-101500.csv"));
+  const QColor plain = logColor();
+  EXPECT_NE(plain, QColor(255, 0, 0));
+
+  call(line.doLogFailure, TData("Не удалось записать /журнал: Нет места на устройстве"));
+  call(line.doLog, TData("Журнал: ожидание процесса"));  // the failure stays in front
+  EXPECT_TRUE(line.logFailing());
+  EXPECT_EQ(line.logText(), QString::fromUtf8("Не удалось записать /журнал: Нет места на устройстве"));
+  EXPECT_EQ(logColor(), QColor(255, 0, 0));
+
+  call(line.doLogFailure, TData(""));
+  EXPECT_FALSE(line.logFailing());
+  EXPECT_EQ(line.logText(), QString::fromUtf8("Журнал: ожидание процесса"));
+  EXPECT_EQ(logColor(), plain);
+}
+
+}  // namespace
+}  // namespace lotrix
