@@ -44,7 +44,7 @@ bool hasAttribute(const fs::path& directory, const char* name) {
 struct Identities {
   std::string preferred;  // by USB ids and serial number, when there is one
   std::string fallback;   // by sysfs path
-  std::string label;      // product and maker
+  std::string label = {};  // product and maker
 };
 
 // "FT232R USB UART (FTDI)", "FT232R USB UART", or empty.
