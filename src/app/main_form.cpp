@@ -51,6 +51,32 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       lowerHeaterPowerLine({.color = 0xF0CAA6, .name = "Температура термопары"_cp}),
       sizeLimits(mainForm, {.minWidth = 920, .minHeight = 550, .maxWidth = 0, .maxHeight = 0}),
       application("Программа для мониторинга контроллера Lotrix"_cp) {
+  nameElements({{mainForm, "mainForm"},
+                {serialPort, "serialPort"},
+                {workerHub, "workerHub"},
+                {readRequest, "readRequest"},
+                {startupHub, "startupHub"},
+                {worker, "worker"},
+                {controlPanel, "controlPanel"},
+                {frameAssembler, "frameAssembler"},
+                {graph, "graph"},
+                {thermocoupleLine, "thermocoupleLine"},
+                {lowerHeaterTemperatureLine, "lowerHeaterTemperatureLine"},
+                {upperHeaterPowerLine, "upperHeaterPowerLine"},
+                {lowerHeaterPowerLine, "lowerHeaterPowerLine"},
+                {sizeLimits, "sizeLimits"},
+                {acquisitionTimer, "acquisitionTimer"},
+                {application, "application"},
+                {shutdownHub, "shutdownHub"},
+                {connectHub, "connectHub"},
+                {disconnectHub, "disconnectHub"},
+                {failureBox, "failureBox"},
+                {recordHub, "recordHub"},
+                {runLog, "runLog"},
+                {openHub, "openHub"}});
+  // Left unlinked by design.
+  markOptional(serialPort.dataBaud, serialPort.onWrite, readRequest.dataData, mainForm.dataClose);
+
   connect(mainForm.onStart, startupHub.doEvent);
   connect(mainForm.onClose, serialPort.doClose);
   connect(serialPort.onRead, frameAssembler.in(FrameAssembler::kChunkIn));

@@ -11,9 +11,9 @@ class THIDoData : NonCopyable {
   THIDoData() = default;
   explicit THIDoData(TData value) : value_(std::move(value)) {}
 
-  Input doData = input<&THIDoData::data>(this);
-  Event onEventData;
-  DataPoint dataData;
+  Input doData = input<&THIDoData::data>(this, "doData");
+  Event onEventData{"onEventData"};
+  DataPoint dataData{"dataData"};
 
  private:
   void data(TData& d) {

@@ -12,7 +12,7 @@ class THIHub : public NumberedOutputs {
  public:
   explicit THIHub(std::size_t outputs) : NumberedOutputs(outputs, "the hub") {}
 
-  Input doEvent = input<&THIHub::event>(this);
+  Input doEvent = input<&THIHub::event>(this, "doEvent");
 
  private:
   // The last output takes the incoming value itself: no later output can

@@ -26,14 +26,27 @@
 
 #include "build_site.h"
 #include "delivery.h"
+#include "network_record.h"
 #include "points.h"
+#include "type_name.h"
 
 namespace lotrix {
 
 class THIEditMulti : NonCopyable {
  public:
   THIEditMulti(std::size_t inputs, std::size_t outputs, std::size_t dataPoints)
-      : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {}
+      : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {
+    nameElements({{*this, "edit"}});
+    for (std::size_t n = 0; n < inputs; ++n) {
+      network::addPoint(inputs_[n].pointId(), this, "in", static_cast<int>(n));
+    }
+    for (std::size_t n = 0; n < dataPoints; ++n) {
+      network::addPoint(dataPoints_[n].pointId(), this, "data", static_cast<int>(n));
+    }
+    for (std::size_t n = 0; n < outputs; ++n) {
+      network::addPoint(pointIdOf(out(n)), this, "out", static_cast<int>(n), true);
+    }
+  }
 
   // Fired when the wrapper's input n is called.
   Event& in(std::size_t n, BuildSite where = BuildSite::current()) {
@@ -85,13 +98,17 @@ class THIEditMultiEx : public THIEditMulti {
 
 // Base of every container class. The derived class declares its edit element
 // as its first member and hands it over here; its other elements follow in
-// creation order, so they are released in the reverse order.
+// creation order, so they are released in the reverse order. `where`, the
+// derived constructor, names the container in the network's record.
 class TClassMultiBase : NonCopyable {
  public:
   THIEditMulti& editor() const noexcept { return edit_; }
 
  protected:
-  explicit TClassMultiBase(THIEditMulti& edit) : edit_(edit) {}
+  explicit TClassMultiBase(THIEditMulti& edit, BuildSite where = BuildSite::current())
+      : edit_(edit) {
+    network::containerBuilt(where);
+  }
   ~TClassMultiBase() = default;
 
  private:
@@ -100,18 +117,26 @@ class TClassMultiBase : NonCopyable {
 
 namespace detail {
 
-// What both wrappers offer outside: numbered inputs, outputs and data points.
-// The name of a type, from the compiler's own spelling of a function
-// signature, for messages: "lotrix::TClassChildGroupBox_2508370".
-template <class T>
-constexpr std::string_view typeName() {
-  std::string_view signature = __PRETTY_FUNCTION__;
-  const auto from = signature.find("T = ");
-  if (from == std::string_view::npos) return "a container";
-  signature.remove_prefix(from + 4);
-  return signature.substr(0, signature.find_first_of(";]"));
+// Builds a container in a scope of its own of the network's record, held
+// by `wrapper` (nullptr at the top).
+template <class TContainer, class... Args>
+std::unique_ptr<TContainer> buildInside(const void* wrapper, Args&&... args) {
+  const ContainerScope scope(detail::typeName<TContainer>(), wrapper);
+  return std::make_unique<TContainer>(std::forward<Args>(args)...);
 }
 
+}  // namespace detail
+
+// Builds a container that no wrapper holds (the main container, a tool's
+// network), so that the network's record knows it.
+template <class TContainer, class... Args>
+std::unique_ptr<TContainer> buildContainer(Args&&... args) {
+  return detail::buildInside<TContainer>(nullptr, std::forward<Args>(args)...);
+}
+
+namespace detail {
+
+// What both wrappers offer outside: numbered inputs, outputs and data points.
 class WrapperPoints : NonCopyable {
  public:
   Input in(std::size_t n, BuildSite where = BuildSite::current()) {
@@ -136,6 +161,16 @@ class WrapperPoints : NonCopyable {
     inputCount_ = edit.inputCount();
     dataCount_ = edit.dataCount();
     outputs_.resize(edit.outputCount());
+    // Outside the container's scope: these are points of its parent.
+    for (std::size_t n = 0; n < inputCount_; ++n) {
+      network::addPoint(pointIdOf(in(n)), this, "in", static_cast<int>(n), true);
+    }
+    for (std::size_t n = 0; n < outputs_.size(); ++n) {
+      network::addPoint(outputs_[n].pointId(), this, "out", static_cast<int>(n));
+    }
+    for (std::size_t n = 0; n < dataCount_; ++n) {
+      network::addPoint(pointIdOf(data(n)), this, "data", static_cast<int>(n), true);
+    }
   }
   const std::vector<Event>* outputs() const noexcept { return &outputs_; }
   virtual THIEditMulti* current() noexcept = 0;
@@ -163,7 +198,7 @@ class THIMultiElement final : public detail::WrapperPoints {
  public:
   template <class... Args>
   explicit THIMultiElement(Args&&... args)
-      : container_(std::make_unique<TContainer>(std::forward<Args>(args)...)) {
+      : container_(detail::buildInside<TContainer>(this, std::forward<Args>(args)...)) {
     setShape(container_->editor(), detail::typeName<TContainer>());
     container_->editor().attach(outputs());
     Delivery::finishBuild();
@@ -184,7 +219,7 @@ class THIMultiElementEx final : public detail::WrapperPoints {
  public:
   template <class... Args>
   explicit THIMultiElementEx(Args&&... args) {
-    auto first = std::make_unique<TContainer>(std::forward<Args>(args)...);
+    auto first = detail::buildInside<TContainer>(this, std::forward<Args>(args)...);
     setShape(first->edit, detail::typeName<TContainer>());
     add(std::move(first));
   }
@@ -196,7 +231,7 @@ class THIMultiElementEx final : public detail::WrapperPoints {
   // Releases every instance, last to first, after handing each its own
   // number on its inner input 1 (when it has one). Afterwards inputs reach
   // nothing.
-  Input doClear = input<&THIMultiElementEx::clear>(this);
+  Input doClear = input<&THIMultiElementEx::clear>(this, "doClear");
 
   std::size_t instanceCount() const noexcept { return instances_.size(); }
   TContainer* currentInstance() noexcept { return current_; }

@@ -4,16 +4,20 @@
 //
 //   class THIFoo : NonCopyable {
 //    public:
-//     Input doWork = input<&THIFoo::work>(this);
-//     Event onDone;
-//     DataPoint dataCount;
-//     DataSource getValue = source<&THIFoo::value>(this);
+//     Input doWork = input<&THIFoo::work>(this, "doWork");
+//     Event onDone{"onDone"};
+//     DataPoint dataCount{"dataCount"};
+//     DataSource getValue = source<&THIFoo::value>(this, "getValue");
 //    private:
 //     void work(TData& data);
 //     void value(TData& out);
 //   };
 //   connect(foo.onDone, bar.doWork);
 //   connect(bar.dataCount, foo.getValue);
+//
+// A point made with its name is written into the network's record while a
+// recording is current (core/network_record.h), and so is every link; an
+// unnamed one (a numbered point, or an input made for one call) is not.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "build_site.h"
+#include "network_record.h"
 #include "non_copyable.h"
 #include "tdata.h"
 
@@ -53,6 +58,19 @@ void callMember(void* target, TData& data, std::uint16_t index) {
 template <auto Method, class C>
 Input input(C* self, std::uint16_t index = 0) {
   return Input{Link{&detail::callMember<Method, C>, self, index}};
+}
+
+inline PointId pointIdOf(const Input& to) {
+  return {PointKind::kInput, reinterpret_cast<std::uintptr_t>(to.link.handler), to.link.target,
+          to.link.index};
+}
+
+// An input of an element, by the member's name, for the network's record.
+template <auto Method, class C>
+Input input(C* self, std::string_view name) {
+  Input made = input<Method>(self);
+  network::addPoint(pointIdOf(made), self, name);
+  return made;
 }
 
 // Calls the link and then, while the value carries the forward mark, the link
@@ -90,6 +108,10 @@ Point& numberedPoint(std::vector<Point>& points, std::size_t n, std::string_view
 // An event point: at most one link; an unlinked event does nothing.
 class Event {
  public:
+  Event() = default;
+  // `name` is the member's, for the network's record.
+  explicit Event(std::string_view name) { network::addPoint(pointId(), this, name); }
+
   void fire(TData& data) const { dispatch(link_, data); }
   void fire(TData&& data) const { dispatch(link_, data); }
   void fire() const {
@@ -100,6 +122,8 @@ class Event {
 
   // Hands `data` on to this event's link after the calling handler returns.
   void forward(TData& data) const noexcept { data.markForward(link_); }
+
+  PointId pointId() const noexcept { return {PointKind::kEvent, 0, this, 0}; }
 
  private:
   friend void connect(Event& from, const Input& to, BuildSite where);
@@ -126,14 +150,32 @@ DataSource source(C* self, std::uint16_t index = 0) {
   return DataSource{&detail::callMember<Method, C>, self, index};
 }
 
+inline PointId pointIdOf(const DataSource& to) {
+  return {PointKind::kDataSource, reinterpret_cast<std::uintptr_t>(to.getter), to.target,
+          to.index};
+}
+
+// A data source of an element, by the member's name, for the network's record.
+template <auto Method, class C>
+DataSource source(C* self, std::string_view name) {
+  DataSource made = source<Method>(self);
+  network::addPoint(pointIdOf(made), self, name);
+  return made;
+}
+
 // A data point: the place from which an element reads a value on demand.
 class DataPoint {
  public:
+  DataPoint() = default;
+  // `name` is the member's, for the network's record.
+  explicit DataPoint(std::string_view name) { network::addPoint(pointId(), this, name); }
+
   // Asks the linked source. False, with `out` untouched, while delivery is
   // off or the point is unlinked; false also when the answer is the no-value
   // kind.
   bool read(TData& out) const;
   bool connected() const noexcept { return source_.getter != nullptr; }
+  PointId pointId() const noexcept { return {PointKind::kDataPoint, 0, this, 0}; }
 
  private:
   friend void connect(DataPoint& from, const DataSource& to, BuildSite where);
@@ -146,6 +188,17 @@ class DataPoint {
 void connect(DataPoint& from, const DataSource& to,
              BuildSite where = BuildSite::current());
 
+// Declares points that the design leaves unlinked, in the constructor of
+// the container that makes their element, so that the network's check lets
+// them be: markOptional(serialPort.dataBaud, serialPort.onWrite).
+inline PointId pointIdOf(const Event& point) { return point.pointId(); }
+inline PointId pointIdOf(const DataPoint& point) { return point.pointId(); }
+
+template <class... Points>
+void markOptional(const Points&... points) {
+  (network::addOptional(pointIdOf(points)), ...);
+}
+
 // The numbered output events of an element (a hub, a splitter). Output n
 // past the last one throws std::out_of_range naming the place that asked.
 class NumberedOutputs : NonCopyable {
@@ -156,7 +209,11 @@ class NumberedOutputs : NonCopyable {
 
  protected:
   // `owner` names the element in messages.
-  NumberedOutputs(std::size_t count, std::string_view owner) : outputs_(count), owner_(owner) {}
+  NumberedOutputs(std::size_t count, std::string_view owner) : outputs_(count), owner_(owner) {
+    for (std::size_t n = 0; n < count; ++n) {
+      network::addPoint(outputs_[n].pointId(), this, "out", static_cast<int>(n));
+    }
+  }
   ~NumberedOutputs() = default;
 
   std::vector<Event> outputs_;

@@ -32,13 +32,13 @@ class ConnectionGate : NonCopyable {
  public:
   ConnectionGate() = default;
 
-  Input doOpen = input<&ConnectionGate::open>(this);
-  Input doShut = input<&ConnectionGate::shut>(this);
-  Input doOn = input<&ConnectionGate::on>(this);
-  Input doOff = input<&ConnectionGate::off>(this);
-  Event onOn;
-  Event onOff;
-  Event onShut;
+  Input doOpen = input<&ConnectionGate::open>(this, "doOpen");
+  Input doShut = input<&ConnectionGate::shut>(this, "doShut");
+  Input doOn = input<&ConnectionGate::on>(this, "doOn");
+  Input doOff = input<&ConnectionGate::off>(this, "doOff");
+  Event onOn{"onOn"};
+  Event onOff{"onOff"};
+  Event onShut{"onShut"};
 
  private:
   void open(TData&);

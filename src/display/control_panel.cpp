@@ -37,6 +37,27 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
       connectionPanel(frame.client(), std::move(devices), platform::systemDeviceListing(), connection),
       temperaturePanel(frame.client()),
       powerPanel(frame.client()) {
+  nameElements({{frame, "frame"},
+                {processLamp, "processLamp"},
+                {stopButton, "stopButton"},
+                {firmwarePanel, "firmwarePanel"},
+                {profilePanel, "profilePanel"},
+                {modePanel, "modePanel"},
+                {connectionPanel, "connectionPanel"},
+                {temperaturePanel, "temperaturePanel"},
+                {powerPanel, "powerPanel"},
+                {decoder, "decoder"},
+                {processGate, "processGate"},
+                {connectedHub, "connectedHub"},
+                {disconnectedHub, "disconnectedHub"},
+                {processOffHub, "processOffHub"},
+                {disableStop, "disableStop"},
+                {processOnHub, "processOnHub"},
+                {enableStop, "enableStop"}});
+
+  // Left unlinked by design: the fixed values have no override.
+  markOptional(disableStop.dataData, enableStop.dataData);
+
   // Tab order: port field, connect button, STOP.
   QWidget::setTabOrder(connectionPanel.inner().portField().widget(),
                        connectionPanel.inner().connectButton().widget());

@@ -14,6 +14,7 @@ TClassChildPanel_2508420::TClassChildPanel_2508420(QWidget* parent)
       firmwareReadout(strip.client(),
                       {.bounds = {.left = 276, .top = 5, .width = 70, .height = 16},
                        .font = {.face = "Times New Roman"_cp, .points = 10, .italic = true}}) {
+  nameElements({{strip, "strip"}, {caption, "caption"}, {firmwareReadout, "firmwareReadout"}});
   connect(edit.in(kFirmwareIn), firmwareReadout.doText);
   connect(edit.in(kLiveIn), firmwareReadout.doEnabled);
 }

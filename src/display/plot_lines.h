@@ -44,7 +44,7 @@ class THIPlotLines : NonCopyable {
   ~THIPlotLines();
 
   // Adds one sample with the value read as a number.
-  Input doAdd = input<&THIPlotLines::add>(this);
+  Input doAdd = input<&THIPlotLines::add>(this, "doAdd");
 
   std::uint32_t color() const noexcept { return color_; }
   const std::string& name() const noexcept { return name_; }

@@ -17,6 +17,7 @@ LabelSettings readoutValue(Bounds at, int points, std::uint32_t color) {
 SingleReadoutPanel::SingleReadoutPanel(QWidget* parent, const GroupBoxSettings& frameLook,
                                        const LabelSettings& readoutLook)
     : TClassMultiBase(edit), frame(parent, frameLook), readout(frame.client(), readoutLook) {
+  nameElements({{frame, "frame"}, {readout, "readout"}});
   connect(edit.in(kValueIn), readout.doText);
   connect(edit.in(kLiveIn), readout.doEnabled);
 }
@@ -26,7 +27,9 @@ DualReadoutPanel::Readout::Readout(QWidget* parent, const Line& line)
                        .text = line.caption,
                        .font = {.face = "Times New Roman"_cp, .points = 13},
                        .align = TextAlign::center}),
-      value(parent, readoutValue(line.valueAt, 25, line.color)) {}
+      value(parent, readoutValue(line.valueAt, 25, line.color)) {
+  nameElements({{caption, "caption"}, {value, "value"}, {hub, "hub"}});
+}
 
 DualReadoutPanel::DualReadoutPanel(QWidget* parent, const GroupBoxSettings& frameLook,
                                    const Line& topLine, const Line& bottomLine)
@@ -34,6 +37,7 @@ DualReadoutPanel::DualReadoutPanel(QWidget* parent, const GroupBoxSettings& fram
       frame(parent, frameLook),
       top(frame.client(), topLine),
       bottom(frame.client(), bottomLine) {
+  nameElements({{frame, "frame"}, {top, "top"}, {bottom, "bottom"}});
   link(top, kTopIn, kTopOut, topLine.order);
   link(bottom, kBottomIn, kBottomOut, bottomLine.order);
   connect(edit.in(kLiveIn), liveHub.doEvent);

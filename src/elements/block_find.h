@@ -55,11 +55,11 @@ class THIBlockFind : NonCopyable {
   // Throws std::invalid_argument for an empty marker.
   explicit THIBlockFind(Settings settings);
 
-  Input doSearch = input<&THIBlockFind::search>(this);
-  Event onSearch;
-  Event onEndSearch;
-  DataPoint dataText;
-  DataSource getConsumed = source<&THIBlockFind::consumed>(this);
+  Input doSearch = input<&THIBlockFind::search>(this, "doSearch");
+  Event onSearch{"onSearch"};
+  Event onEndSearch{"onEndSearch"};
+  DataPoint dataText{"dataText"};
+  DataSource getConsumed = source<&THIBlockFind::consumed>(this, "getConsumed");
 
  private:
   void search(TData& data);

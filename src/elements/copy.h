@@ -30,10 +30,10 @@ class THICopy : NonCopyable {
 
   explicit THICopy(Settings settings) : settings_(settings) {}
 
-  Input doCopy = input<&THICopy::copy>(this);
-  Event onResult;
-  DataPoint dataText;
-  DataPoint dataCount;
+  Input doCopy = input<&THICopy::copy>(this, "doCopy");
+  Event onResult{"onResult"};
+  DataPoint dataText{"dataText"};
+  DataPoint dataCount{"dataCount"};
 
  private:
   void copy(TData& data) {

@@ -29,8 +29,8 @@ class THIDelete : NonCopyable {
 
   explicit THIDelete(Settings settings) : settings_(settings) {}
 
-  Input doDelete = input<&THIDelete::erase>(this);
-  Event onResult;
+  Input doDelete = input<&THIDelete::erase>(this, "doDelete");
+  Event onResult{"onResult"};
 
  private:
   void erase(TData& data) {

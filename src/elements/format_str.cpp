@@ -10,7 +10,11 @@
 namespace lotrix {
 
 THIFormatStr::THIFormatStr(std::size_t arguments, std::string mask)
-    : mask_(std::move(mask)), args_(arguments) {}
+    : mask_(std::move(mask)), args_(arguments) {
+  for (std::size_t n = 0; n < arguments; ++n) {
+    network::addPoint(args_[n].pointId(), this, "dataArg", static_cast<int>(n + 1));
+  }
+}
 
 DataPoint& THIFormatStr::dataArg(std::size_t n, BuildSite where) {
   if (n == 0 || n > args_.size()) {

@@ -33,10 +33,10 @@ class THIFormatStr : NonCopyable {
  public:
   THIFormatStr(std::size_t arguments, std::string mask);
 
-  Input doFormat = input<&THIFormatStr::format>(this);
-  Event onResult;
+  Input doFormat = input<&THIFormatStr::format>(this, "doFormat");
+  Event onResult{"onResult"};
   DataPoint& dataArg(std::size_t n, BuildSite where = BuildSite::current());
-  DataSource getResult = source<&THIFormatStr::result>(this);
+  DataSource getResult = source<&THIFormatStr::result>(this, "getResult");
 
  private:
   void format(TData& data);

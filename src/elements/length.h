@@ -20,10 +20,10 @@ class THILength : NonCopyable {
  public:
   THILength() = default;
 
-  Input doLength = input<&THILength::length>(this);
-  Event onResult;
-  DataSource getResult = source<&THILength::result>(this);
-  DataPoint dataText;
+  Input doLength = input<&THILength::length>(this, "doLength");
+  Event onResult{"onResult"};
+  DataSource getResult = source<&THILength::result>(this, "getResult");
+  DataPoint dataText{"dataText"};
 
  private:
   void length(TData& data) {

@@ -32,11 +32,11 @@ class THIMath : NonCopyable {
 
   explicit THIMath(Settings settings);
 
-  Input doOperation = input<&THIMath::operation>(this);
-  Event onResult;
-  DataSource getResult = source<&THIMath::result>(this);
-  DataPoint dataOperand1;
-  DataPoint dataOperand2;
+  Input doOperation = input<&THIMath::operation>(this, "doOperation");
+  Event onResult{"onResult"};
+  DataSource getResult = source<&THIMath::result>(this, "getResult");
+  DataPoint dataOperand1{"dataOperand1"};
+  DataPoint dataOperand2{"dataOperand2"};
 
  private:
   void operation(TData& data);

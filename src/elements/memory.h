@@ -22,10 +22,10 @@ class THIMemory : NonCopyable {
   explicit THIMemory(TData defaultValue = TData())
       : default_(std::move(defaultValue)), value_(default_) {}
 
-  Input doStore = input<&THIMemory::store>(this);
-  Input doClear = input<&THIMemory::clear>(this);
-  Event onStore;
-  DataSource getValue = source<&THIMemory::value>(this);
+  Input doStore = input<&THIMemory::store>(this, "doStore");
+  Input doClear = input<&THIMemory::clear>(this, "doClear");
+  Event onStore{"onStore"};
+  DataSource getValue = source<&THIMemory::value>(this, "getValue");
 
  private:
   void store(TData& data) {

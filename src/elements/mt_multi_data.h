@@ -20,7 +20,7 @@ class THIMT_MultiData : public NumberedOutputs {
  public:
   explicit THIMT_MultiData(std::size_t outputs) : NumberedOutputs(outputs, "THIMT_MultiData") {}
 
-  Input doData = input<&THIMT_MultiData::split>(this);
+  Input doData = input<&THIMT_MultiData::split>(this, "doData");
 
  private:
   void split(TData& data);

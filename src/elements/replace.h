@@ -25,8 +25,8 @@ class THIReplace : NonCopyable {
   // Throws std::invalid_argument for an empty `from`.
   explicit THIReplace(Settings settings);
 
-  Input doReplace = input<&THIReplace::replace>(this);
-  Event onResult;
+  Input doReplace = input<&THIReplace::replace>(this, "doReplace");
+  Event onResult{"onResult"};
 
  private:
   void replace(TData& data);

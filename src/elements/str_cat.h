@@ -22,9 +22,9 @@ class THIStrCat : NonCopyable {
  public:
   explicit THIStrCat(std::string second = {}) : second_(std::move(second)) {}
 
-  Input doStrCat = input<&THIStrCat::strCat>(this);
-  Event onResult;
-  DataPoint dataSecond;
+  Input doStrCat = input<&THIStrCat::strCat>(this, "doStrCat");
+  Event onResult{"onResult"};
+  DataPoint dataSecond{"dataSecond"};
 
  private:
   void strCat(TData& data) {

@@ -32,13 +32,13 @@ class THISwitch : NonCopyable {
 
   explicit THISwitch(Settings settings) : settings_(std::move(settings)) {}
 
-  Input doSwitch = input<&THISwitch::toggle>(this);
-  Input doReset = input<&THISwitch::reset>(this);
-  Event onSwitch;
-  Event onOn;
-  Event onOff;
-  DataSource getValue = source<&THISwitch::value>(this);
-  DataSource getState = source<&THISwitch::stateValue>(this);
+  Input doSwitch = input<&THISwitch::toggle>(this, "doSwitch");
+  Input doReset = input<&THISwitch::reset>(this, "doReset");
+  Event onSwitch{"onSwitch"};
+  Event onOn{"onOn"};
+  Event onOff{"onOff"};
+  DataSource getValue = source<&THISwitch::value>(this, "getValue");
+  DataSource getState = source<&THISwitch::stateValue>(this, "getState");
 
  private:
   void reset(TData& data);

@@ -56,18 +56,18 @@ class THICOM : NonCopyable {
   THICOM();  // ports resolved through the system's port table
   explicit THICOM(platform::SerialDevice::PortTableSource portTable);
 
-  Input doOpen = input<&THICOM::open>(this);
-  Input doClose = input<&THICOM::closeInput>(this);
-  Input doRead = input<&THICOM::read>(this);
-  Input doWrite = input<&THICOM::write>(this);
-  Input doAllowOpen = input<&THICOM::allowOpen>(this);
-  Event onRead;     // string: the bytes read
-  Event onWrite;    // integer: the count of bytes written
-  Event onOpen;     // integer: the connection whose port opened
-  Event onFailure;  // FailureReport: an open failed, the line hung up, a write fell short
-  DataPoint dataPort;
-  DataPoint dataBaud;
-  DataPoint dataConnection;
+  Input doOpen = input<&THICOM::open>(this, "doOpen");
+  Input doClose = input<&THICOM::closeInput>(this, "doClose");
+  Input doRead = input<&THICOM::read>(this, "doRead");
+  Input doWrite = input<&THICOM::write>(this, "doWrite");
+  Input doAllowOpen = input<&THICOM::allowOpen>(this, "doAllowOpen");
+  Event onRead{"onRead"};     // string: the bytes read
+  Event onWrite{"onWrite"};    // integer: the count of bytes written
+  Event onOpen{"onOpen"};     // integer: the connection whose port opened
+  Event onFailure{"onFailure"};  // FailureReport: an open failed, the line hung up, a write fell short
+  DataPoint dataPort{"dataPort"};
+  DataPoint dataBaud{"dataBaud"};
+  DataPoint dataConnection{"dataConnection"};
 
   bool isOpen() const { return device_.isOpen(); }
   // What doClose does, callable while delivery is off (teardown).

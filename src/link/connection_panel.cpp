@@ -78,6 +78,32 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
       liveConnection_(groupBox_.widget()),
       reconnect_(options.reconnect, std::move(adapterBack)),
       status_(groupBox_.widget()) {
+  nameElements({{groupBox_, "groupBox_"},
+                {portLabel_, "portLabel_"},
+                {portField_, "portField_"},
+                {connectButton_, "connectButton_"},
+                {connectionLamp_, "connectionLamp_"},
+                {connectionSwitch_, "connectionSwitch_"},
+                {pressHub_, "pressHub_"},
+                {connectedHub_, "connectedHub_"},
+                {disconnectedHub_, "disconnectedHub_"},
+                {enableField_, "enableField_"},
+                {disableField_, "disableField_"},
+                {discoveryHub_, "discoveryHub_"},
+                {deviceEnumerator_, "deviceEnumerator_"},
+                {namePicker_, "namePicker_"},
+                {portExtractor_, "portExtractor_"},
+                {hotPlug_, "hotPlug_"},
+                {liveConnection_, "liveConnection_"},
+                {failureHub_, "failureHub_"},
+                {reconnect_, "reconnect_"},
+                {status_, "status_"}});
+
+  // Left unlinked by design: the fixed values have no override, the port
+  // extractor searches the value it is given and its end event is not used.
+  markOptional(enableField_.dataData, disableField_.dataData, portExtractor_.onEndSearch,
+               portExtractor_.dataText);
+
   // Discovery; afterwards adapters plugged in later are proposed the same way.
   connect(edit.in(kDiscoveryIn), discoveryHub_.doEvent);
   connect(discoveryHub_.out(0), deviceEnumerator_.doEnum);

@@ -145,11 +145,11 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
    public:
     explicit LiveConnection(const QObject* context) : context_(context) {}
 
-    Input doConnect = input<&LiveConnection::count>(this);
-    Input doReport = input<&LiveConnection::handOver>(this);
-    Event onLive;
-    DataSource getConnection = source<&LiveConnection::connection>(this);
-    DataPoint dataState;
+    Input doConnect = input<&LiveConnection::count>(this, "doConnect");
+    Input doReport = input<&LiveConnection::handOver>(this, "doReport");
+    Event onLive{"onLive"};
+    DataSource getConnection = source<&LiveConnection::connection>(this, "getConnection");
+    DataPoint dataState{"dataState"};
 
    private:
     void count(TData&) { ++connection_; }

@@ -38,8 +38,8 @@ class THiDeviceInfo : NonCopyable {
   static constexpr std::string_view kAdapterNameStart = "USB Serial Port (COM";
   static constexpr std::string_view kAdapterNameEnd = ")";
 
-  Input doEnum = input<&THiDeviceInfo::enumerate>(this);
-  Event onDevice;
+  Input doEnum = input<&THiDeviceInfo::enumerate>(this, "doEnum");
+  Event onDevice{"onDevice"};
 
   // The texts a device contributes, with the fallbacks applied.
   static std::string deviceName(const platform::DeviceRecord& device);

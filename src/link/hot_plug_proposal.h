@@ -42,11 +42,11 @@ class HotPlugProposal : NonCopyable {
 
   HotPlugProposal(platform::DeviceSource devices, platform::DeviceListing listing);
 
-  Input doStart = input<&HotPlugProposal::start>(this);
-  Input doResume = input<&HotPlugProposal::resume>(this);
-  Event onDevice;
-  DataPoint dataHeld;
-  DataPoint dataField;
+  Input doStart = input<&HotPlugProposal::start>(this, "doStart");
+  Input doResume = input<&HotPlugProposal::resume>(this, "doResume");
+  Event onDevice{"onDevice"};
+  DataPoint dataHeld{"dataHeld"};
+  DataPoint dataField{"dataField"};
 
   // One look, as the timer makes it.
   void look();

@@ -47,10 +47,10 @@ class THIMMTimer : NonCopyable {
                       IdleTicks idle = IdleTicks::keepTicking);
   ~THIMMTimer();
 
-  Input doStart = input<&THIMMTimer::start>(this);
-  Input doStop = input<&THIMMTimer::stop>(this);
-  Event onTimer;
-  Event onStop;
+  Input doStart = input<&THIMMTimer::start>(this, "doStart");
+  Input doStop = input<&THIMMTimer::stop>(this, "doStop");
+  Event onTimer{"onTimer"};
+  Event onStop{"onStop"};
 
   void kill();
   bool running() const { return timer_.running(); }

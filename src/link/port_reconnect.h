@@ -59,16 +59,16 @@ class PortReconnect : NonCopyable {
 
   PortReconnect(bool enabled, Probe probe);
 
-  Input doOpened = input<&PortReconnect::opened>(this);
-  Input doFailed = input<&PortReconnect::failed>(this);
-  Input doCancel = input<&PortReconnect::cancel>(this);
-  Event onWait;
-  Event onEnd;
-  Event onConnect;
-  DataPoint dataState;
-  DataPoint dataField;
-  DataPoint dataConnection;
-  DataSource getHeld = source<&PortReconnect::held>(this);
+  Input doOpened = input<&PortReconnect::opened>(this, "doOpened");
+  Input doFailed = input<&PortReconnect::failed>(this, "doFailed");
+  Input doCancel = input<&PortReconnect::cancel>(this, "doCancel");
+  Event onWait{"onWait"};
+  Event onEnd{"onEnd"};
+  Event onConnect{"onConnect"};
+  DataPoint dataState{"dataState"};
+  DataPoint dataField{"dataField"};
+  DataPoint dataConnection{"dataConnection"};
+  DataSource getHeld = source<&PortReconnect::held>(this, "getHeld");
 
   bool waiting() const { return timer_.isActive(); }
   // One look of the wait, as the timer makes it.

@@ -31,9 +31,9 @@ class THIThread : NonCopyable {
   explicit THIThread(ProcessingChain* chain = nullptr);
   ~THIThread();
 
-  Input doStart = input<&THIThread::start>(this);
-  Input doStop = input<&THIThread::stop>(this);
-  Event onExecute;
+  Input doStart = input<&THIThread::start>(this, "doStart");
+  Input doStop = input<&THIThread::stop>(this, "doStop");
+  Event onExecute{"onExecute"};
 
   bool running() const noexcept { return running_.load(std::memory_order_acquire); }
   // What doStop does, callable while delivery is off (teardown).

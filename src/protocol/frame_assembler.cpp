@@ -3,6 +3,30 @@
 namespace lotrix {
 
 TClassMultiElementEx_2509340::TClassMultiElementEx_2509340() : TClassMultiBase(edit) {
+  nameElements({{joiner_, "joiner_"},
+                {afterJoinHub_, "afterJoinHub_"},
+                {pendingText_, "pendingText_"},
+                {afterStoreHub_, "afterStoreHub_"},
+                {joinedLengthMeter_, "joinedLengthMeter_"},
+                {scanMemory_, "scanMemory_"},
+                {recordFinder_, "recordFinder_"},
+                {perRecordHub_, "perRecordHub_"},
+                {blankRemover_, "blankRemover_"},
+                {markerCutter_, "markerCutter_"},
+                {suffixAdder_, "suffixAdder_"},
+                {endOfSearchHub_, "endOfSearchHub_"},
+                {lengthSubtractor_, "lengthSubtractor_"},
+                {tailCopier_, "tailCopier_"},
+                {bounder_, "bounder_"},
+                {tailHub_, "tailHub_"},
+                {processedEventSource_, "processedEventSource_"}});
+  // Left unlinked by design: the joined chunk, the lengths' and the tail's
+  // texts come with the event; the memory's and the meter's events are not
+  // used; the fixed settings have no override.
+  markOptional(joiner_.dataArg(2), pendingText_.onStore, joinedLengthMeter_.onResult,
+               joinedLengthMeter_.dataText, suffixAdder_.dataSecond, tailCopier_.dataCount,
+               bounder_.dataText, bounder_.dataCount, processedEventSource_.dataData);
+
   connect(edit.in(kChunkIn), joiner_.doFormat);
   connect(edit.in(kResetIn), pendingText_.doClear);
   connect(joiner_.dataArg(1), pendingText_.getValue);

@@ -12,9 +12,12 @@ const std::string* DecodedRecord::lastValue(Field field) const {
 }
 
 RecordDecoder::RecordDecoder() {
+  nameElements({{decoder_, "decoder_"}});
   for (const Field field : kFields) {
     const auto n = static_cast<std::uint16_t>(fieldIndex(field));
-    connect(decoder_.found(field), input<&RecordDecoder::fieldFound>(this, n));
+    const Input fieldFound = input<&RecordDecoder::fieldFound>(this, n);
+    network::addPoint(pointIdOf(fieldFound), this, "fieldFound", n);
+    connect(decoder_.found(field), fieldFound);
   }
 }
 

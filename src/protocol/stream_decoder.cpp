@@ -5,8 +5,13 @@
 namespace lotrix {
 
 StreamDecoder::StreamDecoder(RecordHandler onRecord) : onRecord_(std::move(onRecord)) {
-  connect(assembler_.out(FrameAssembler::kRecordOut), input<&StreamDecoder::recordFound>(this));
-  connect(assembler_.out(FrameAssembler::kProcessedOut), input<&StreamDecoder::processed>(this));
+  nameElements({{assembler_, "assembler_"}, {records_, "records_"}, {*this, "streamDecoder"}});
+  // No link feeds the assembler: feed() and reset() call its inputs.
+  markOptional(assembler_.in(FrameAssembler::kChunkIn), assembler_.in(FrameAssembler::kResetIn));
+  connect(assembler_.out(FrameAssembler::kRecordOut),
+          input<&StreamDecoder::recordFound>(this, "recordFound"));
+  connect(assembler_.out(FrameAssembler::kProcessedOut),
+          input<&StreamDecoder::processed>(this, "processed"));
 }
 
 void StreamDecoder::feed(std::string_view chunk) {

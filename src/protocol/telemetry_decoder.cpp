@@ -1,10 +1,19 @@
 #include "protocol/telemetry_decoder.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace lotrix {
 
 TelemetryDecoder::TelemetryDecoder() {
+  nameElements({{fieldHub_, "fieldHub_"}});
+  for (std::size_t n = 0; n < kFieldCount; ++n) {
+    nameElements({{searches_[n], "searches_[" + std::string(kFieldTable[n].marker) + "]"}});
+    // Left unlinked by design: a search reads the record it is given, and
+    // only its found-value event is used.
+    markOptional(searches_[n].onEndSearch, searches_[n].dataText);
+  }
+  markOptional(fieldHub_.out(kFieldCount));  // the last one stays free
   for (std::size_t n = 0; n < kFieldCount; ++n) connect(fieldHub_.out(n), searches_[n].doSearch);
 }
 

@@ -5,7 +5,7 @@
 
 namespace lotrix {
 
-RunLog::RunLog() = default;
+RunLog::RunLog() { nameElements({{decoder_, "decoder_"}}); }
 
 RunLog::~RunLog() {
   // Its thread may still be inside a write that does not return: it keeps

@@ -32,9 +32,9 @@ class RunLog : NonCopyable {
   // process's end.
   ~RunLog();
 
-  Input doRecord = input<&RunLog::record>(this);
-  Input doConnect = input<&RunLog::connected>(this);
-  Input doDisconnect = input<&RunLog::disconnected>(this);
+  Input doRecord = input<&RunLog::record>(this, "doRecord");
+  Input doConnect = input<&RunLog::connected>(this, "doConnect");
+  Input doDisconnect = input<&RunLog::disconnected>(this, "doDisconnect");
 
   // Starts logging into settings.folder. Before the first record.
   void start(RunLogSettings settings);

@@ -19,7 +19,7 @@ class THIApplication : NonCopyable {
   // `title` in Windows-1251.
   explicit THIApplication(std::string_view title);
 
-  Event onEvent;
+  Event onEvent{"onEvent"};
 
   void setTitle(std::string_view title);
 };

@@ -52,9 +52,9 @@ class THIButton : NonCopyable {
   THIButton(QWidget* parent, const ButtonSettings& settings);
   ~THIButton();
 
-  Input doCaption = input<&THIButton::setCaption>(this);
-  Input doEnabled = input<&THIButton::setEnabled>(this);
-  Event onClick;
+  Input doCaption = input<&THIButton::setCaption>(this, "doCaption");
+  Input doEnabled = input<&THIButton::setEnabled>(this, "doEnabled");
+  Event onClick{"onClick"};
 
   QPushButton* widget() const noexcept;
 

@@ -69,9 +69,9 @@ class THIComboBox : NonCopyable {
   THIComboBox(QWidget* parent, const ComboBoxSettings& settings);
   ~THIComboBox();
 
-  Input doText = input<&THIComboBox::setTextInput>(this);
-  Input doEnabled = input<&THIComboBox::setEnabledInput>(this);
-  DataSource getText = source<&THIComboBox::textAnswer>(this);
+  Input doText = input<&THIComboBox::setTextInput>(this, "doText");
+  Input doEnabled = input<&THIComboBox::setEnabledInput>(this, "doEnabled");
+  DataSource getText = source<&THIComboBox::textAnswer>(this, "getText");
 
   QComboBox* widget() const noexcept;
   // Fills the list from the items now, as opening it does (GUI thread).

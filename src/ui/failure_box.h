@@ -38,8 +38,8 @@ class FailureBox : NonCopyable {
   explicit FailureBox(QWidget* window);
   ~FailureBox();
 
-  Input doReport = input<&FailureBox::reportInput>(this);
-  Input doDismiss = input<&FailureBox::dismissInput>(this);
+  Input doReport = input<&FailureBox::reportInput>(this, "doReport");
+  Input doDismiss = input<&FailureBox::dismissInput>(this, "doDismiss");
 
   // What doReport and doDismiss do, for callers outside the network.
   void report(const FailureReport& failure);

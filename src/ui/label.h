@@ -54,8 +54,8 @@ class THILabel : NonCopyable {
   THILabel(QWidget* parent, const LabelSettings& settings);
   ~THILabel();
 
-  Input doText = input<&THILabel::setTextInput>(this);
-  Input doEnabled = input<&THILabel::setEnabledInput>(this);
+  Input doText = input<&THILabel::setTextInput>(this, "doText");
+  Input doEnabled = input<&THILabel::setEnabledInput>(this, "doEnabled");
 
   QLabel* widget() const noexcept;
   // The text shown, in Windows-1251. GUI thread.

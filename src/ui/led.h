@@ -45,9 +45,9 @@ class THILED : NonCopyable {
   THILED(QWidget* parent, const LedSettings& settings);
   ~THILED();
 
-  Input doOn = input<&THILED::turnOn>(this);
-  Input doOff = input<&THILED::turnOff>(this);
-  Input doToggle = input<&THILED::toggle>(this);
+  Input doOn = input<&THILED::turnOn>(this, "doOn");
+  Input doOff = input<&THILED::turnOff>(this, "doOff");
+  Input doToggle = input<&THILED::toggle>(this, "doToggle");
 
   bool isOn() const noexcept { return on_.load(); }
   QWidget* widget() const noexcept;

@@ -42,9 +42,9 @@ class THIMainForm : NonCopyable {
   explicit THIMainForm(const MainFormSettings& settings);
   ~THIMainForm();
 
-  Event onStart;
-  Event onClose;
-  DataPoint dataClose;
+  Event onStart{"onStart"};
+  Event onClose{"onClose"};
+  DataPoint dataClose{"dataClose"};
 
   // The window, parent of the controls of the other elements.
   QWidget* widget() const noexcept;
