@@ -11,6 +11,7 @@ packages=(
   xvfb xauth x11-utils x11-apps xdotool fonts-liberation imagemagick
   qt6-wayland weston desktop-file-utils appstream man-db dpkg-dev file
   locales libc-l10n
+  graphviz
 )
 
 missing=()

@@ -112,8 +112,9 @@ QString helpText(const QCommandLineParser& parser) {
              "\n"
              "Exit status:\n"
              "  0  the window was closed (also on SIGINT, SIGTERM or SIGHUP), or /ih,\n"
-             "     --help or --version\n"
-             "  1  the help or the version cannot be written (a full disk, say)\n"
+             "     --help, --version or --print-network\n"
+             "  1  the help, the version or the network cannot be written (a full disk,\n"
+             "     say)\n"
              "  2  a bad command line\n"
              "  3  the connection to the display broke (the X server or the compositor\n"
              "     ended); the run log was finished first");
@@ -129,8 +130,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                 QStringLiteral("Show this help and exit."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                    QStringLiteral("Show the version and exit."));
+  const QCommandLineOption printNetwork(
+      QStringLiteral("print-network"),
+      QStringLiteral("Print the element network that the other options build, as a Graphviz "
+                     "graph (render it with dot -Tsvg), and exit without showing a window."));
   parser.addOption(help);
   parser.addOption(version);
+  parser.addOption(printNetwork);
   for (const OptionEntry& entry : optionTable()) parser.addOption(entry.option);
   for (const QCommandLineOption& option : qtOptions()) parser.addOption(option);
 
@@ -171,6 +177,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       return fail(QStringLiteral("--%1: %2").arg(entry.option.names().constLast(), error));
     }
   }
+  if (parser.isSet(printNetwork)) result.action = CommandLine::Action::PrintNetwork;
   return result;
 }
 

@@ -31,7 +31,7 @@
 namespace lotrix {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNotWritten = 1;  // the help or the version could not be written
+inline constexpr int kExitNotWritten = 1;  // the help, the version or the network could not be written
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDisplayLost = 3;  // the connection to the display broke
 
@@ -43,9 +43,9 @@ struct MonitorOptions {
 };
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error };
+  enum class Action { Run, Help, Version, PrintNetwork, Error };
   Action action = Action::Run;
-  MonitorOptions options;  // for Run
+  MonitorOptions options;  // for Run and PrintNetwork
   QString text;  // Help: the help; Version: "lotrix X.Y.Z"; Error: one line (no newline at the end)
 };
 

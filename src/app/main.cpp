@@ -1,7 +1,9 @@
 // Process entry: the "/ih" information box, or the monitor window with its
 // element network until the window is closed (by the user, SIGINT, SIGTERM
-// or SIGHUP; a close that stalls on the display ends it anyway). The exit code is 0 on both paths; --help and --version print and
-// exit with 0, a bad command line exits with 2.
+// or SIGHUP; a close that stalls on the display ends it anyway). The exit code is 0 on both paths; --help, --version and
+// --print-network print and exit with 0, a bad command line exits with 2.
+// In a debug build the network is checked when built: a required point
+// left unlinked stops the program with a message naming it.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@
 #include "app/main_form.h"
 #include "core/cp1251.h"
 #include "core/delivery.h"
+#include "core/network_dot.h"
+#include "core/network_record.h"
 #include "core/stderr_line.h"
 #include "platform/close_signals.h"
 #include "platform/raw_stderr.h"
@@ -36,6 +42,21 @@ void showInfo(lotrix::CloseSignalWatch& closeSignals) {
   closeSignals.onSignal([&box] { box.done(QMessageBox::Ok); });
   box.exec();
   closeSignals.onSignal({});
+}
+
+#ifdef NDEBUG
+constexpr bool kCheckNetwork = false;
+#else
+constexpr bool kCheckNetwork = true;
+#endif
+
+// The main container, with delivery off while it is built; written into
+// `record` when one is given.
+std::unique_ptr<lotrix::MainContainer> buildMainContainer(const lotrix::MonitorOptions& options,
+                                                          lotrix::NetworkRecord* record) {
+  std::optional<lotrix::NetworkRecording> recording;
+  if (record) recording.emplace(*record);
+  return lotrix::buildContainer<lotrix::MainContainer>(options);
 }
 
 // The network while its window runs, for the exit handler.
@@ -57,7 +78,11 @@ void onExitWhileRunning() {
 void runMonitor(lotrix::CloseSignalWatch& closeSignals, lotrix::CloseDeadline& deadline,
                 const lotrix::MonitorOptions& options) {
   using namespace lotrix;
-  MainContainer form(options);  // delivery is off while it is built
+  NetworkRecord network;
+  const std::unique_ptr<MainContainer> built =
+      buildMainContainer(options, kCheckNetwork ? &network : nullptr);
+  if (kCheckNetwork) network.requireComplete();
+  MainContainer& form = *built;
   closeSignals.onSignal([&form] { form.mainForm.userClose(); });
   deadline.setCloser([&form] { form.finishRecording(); });
   // Registered after the network (and what Qt made for it) exists, so that
@@ -77,9 +102,9 @@ void runMonitor(lotrix::CloseSignalWatch& closeSignals, lotrix::CloseDeadline& d
 
 // Writes `text` and a line feed to standard output and closes it, so that a
 // failure of the last write is seen too; says so on stderr when it fails.
-bool printed(const QString& text) {
+bool printed(const std::string& text) {
   errno = 0;
-  const bool written = std::fputs(text.toLocal8Bit().append('\n').constData(), stdout) >= 0;
+  const bool written = std::fputs((text.ends_with('\n') ? text : text + '\n').c_str(), stdout) >= 0;
   if (written && std::fclose(stdout) == 0) return true;
   std::fprintf(stderr, "lotrix: cannot write the output: %s\n",
                std::strerror(errno != 0 ? errno : EIO));
@@ -103,7 +128,12 @@ int main(int argc, char** argv) {
         break;
       case CommandLine::Action::Help:
       case CommandLine::Action::Version:
-        return printed(command.text) ? lotrix::kExitOk : lotrix::kExitNotWritten;
+        return printed(command.text.toLocal8Bit().toStdString()) ? lotrix::kExitOk
+                                                                 : lotrix::kExitNotWritten;
+      case CommandLine::Action::PrintNetwork:
+        // The network is built but never shown: no window system is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        break;
       case CommandLine::Action::Error:
         // The text begins with "lotrix: " already.
         std::fputs((lotrix::escapeControls(command.text.toLocal8Bit().toStdString()) + '\n').c_str(),
@@ -124,6 +154,15 @@ int main(int argc, char** argv) {
   lotrix::CloseSignalWatch closeWatch(closeSignals);
   if (info) {
     showInfo(closeWatch);
+  } else if (command.action == CommandLine::Action::PrintNetwork) {
+    lotrix::NetworkRecord network;
+    // Printed as built, complete or not: the picture shows what is missing.
+    // The run log's network is the same without its folder, which a print
+    // does not make.
+    lotrix::MonitorOptions options = command.options;
+    options.logDirectory.clear();
+    const auto form = buildMainContainer(options, &network);
+    return printed(lotrix::networkDot(network)) ? lotrix::kExitOk : lotrix::kExitNotWritten;
   } else {
     runMonitor(closeWatch, closeDeadline, command.options);
   }

@@ -106,7 +106,7 @@ class DotWriter {
       out_ += "  outside [label=\"(outside the network)\", shape=plaintext];\n";
     }
     const std::string label =
-        labelOf(link.from) + " → " + labelOf(link.to) + "\\n" + fileAndLine(link.site);
+        labelOf(link.from) + " -> " + labelOf(link.to) + "\\n" + fileAndLine(link.site);
     const bool data = link.from.kind == PointKind::kDataPoint;
     out_ += "  " + (from ? from->id : "outside") + " -> " + (to ? to->id : "outside") +
             " [label=" + quoted(label) + (data ? ", style=dashed, dir=back" : "") + "];\n";

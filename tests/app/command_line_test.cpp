@@ -28,6 +28,9 @@ TEST(CommandLine, ActionsOfTheArguments) {
       {{"--version"}, Action::Version},
       {{"-v"}, Action::Version},
       {{"--help", "--version"}, Action::Help},
+      {{"--print-network"}, Action::PrintNetwork},
+      {{"--print-network", "--reconnect"}, Action::PrintNetwork},
+      {{"--print-network=x"}, Action::Error},
       // Not the exact "/ih" first: the designed program starts normally.
       {{"/IH"}, Action::Run},
       {{"/ih2"}, Action::Run},

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,11 +140,10 @@ TEST_F(Network, TheMainContainersRecordAndGraphHoldEachLinkOfItsConstructor) {
   EXPECT_THAT(links, ElementsAreArray(kMainContainerLinks));
 
   // One edge per link, each labelled with its file and line.
-  const std::string dot = networkDot(record);
+  std::istringstream dot(networkDot(record));
+  const std::regex edge(R"(^  n\d+ -> n\d+ \[label=".*\\nmain_form\.cpp:\d+")");
   std::size_t edges = 0;
-  for (auto at = dot.find(" -> "); at != std::string::npos; at = dot.find(" -> ", at + 1)) {
-    if (dot.find("main_form.cpp:", at) < dot.find('\n', at)) ++edges;
-  }
+  for (std::string line; std::getline(dot, line);) edges += std::regex_search(line, edge) ? 1 : 0;
   EXPECT_EQ(edges, std::size(kMainContainerLinks));
 }
 

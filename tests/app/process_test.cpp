@@ -81,6 +81,27 @@ TEST(Process, PrintsAndExitsWithoutADisplay) {
               "lotrix: cannot write the output: No space left on device\nexit 1\n")
         << args;
   }
+  // Qt's offscreen platform may add its own line before it.
+  EXPECT_TRUE(run(program + "--print-network 2>&1 >/dev/full; echo \"exit $?\"")
+                  .ends_with("lotrix: cannot write the output: No space left on device\nexit 1\n"));
+}
+
+// The network is printed without a display, and Graphviz reads it.
+TEST(Process, PrintsTheElementNetworkAsAGraphThatDotReads) {
+  LOTRIX_NEEDS(!findInPath("dot").empty(), "dot (graphviz)");
+  const std::string program = "env -u DISPLAY -u WAYLAND_DISPLAY '" + kProgram + "' ";
+  const std::string graph = run(program + "--print-network 2>/dev/null");
+  EXPECT_TRUE(graph.starts_with("digraph network {")) << graph;
+  EXPECT_NE(graph.find("label=\"TClassMainForm_2497AB0\\nmain_form.cpp:"), std::string::npos);
+  EXPECT_NE(graph.find("onRead -> in(0)\\nmain_form.cpp:"), std::string::npos);
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("lotrix-network-" + std::to_string(::getpid()) + ".dot"))
+                               .string();
+  EXPECT_EQ(run(program + "--print-network --reconnect 2>/dev/null >'" + file +
+                "'; echo \"exit $?\""),
+            "exit 0\n");
+  EXPECT_EQ(run("dot -Tsvg '" + file + "' >/dev/null; echo \"exit $?\""), "exit 0\n");
+  std::filesystem::remove(file);
 }
 
 // --- On an X server ---------------------------------------------------------

@@ -165,7 +165,7 @@ TEST(NetworkDot, ContainersAreClustersAndEachLinkOneEdgeWithItsFileAndLine) {
                          HasSubstr("subgraph cluster_1 {"),
                          HasSubstr("[label=\"small\\nTHIMultiElement<TClassSmall>\"]"),
                          HasSubstr("[label=\"hub\\nTHIHub\"]"),
-                         HasSubstr("label=\"out(1) → doTake\\n" + here(TClassSmall::kBuiltAt + 5))));
+                         HasSubstr("label=\"out(1) -> doTake\\n" + here(TClassSmall::kBuiltAt + 5))));
   std::size_t edges = 0;
   for (auto at = dot.find("network_record_test.cpp:"); at != std::string::npos;
        at = dot.find("network_record_test.cpp:", at + 1)) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "stream_samples.h"
+#include "support/needs_program.h"
 
 namespace {
 
@@ -164,6 +165,23 @@ TEST_F(DecodeTool, AWrongCommandLineShowsTheUsageAndExitsTwo) {
   const ToolRun help = decode("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: lotrix-decode"), std::string::npos);
+}
+
+// The decoding network as a graph: the frame assembler a cluster inside the
+// stream decoder, every link an edge that Graphviz reads.
+TEST_F(DecodeTool, PrintsTheDecodingNetworkAsAGraphThatDotReads) {
+  const fs::path graph = dir_ / "network.dot";
+  const ToolRun run = decode("--print-network", graph.string());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string dot = readAll(graph);
+  EXPECT_TRUE(dot.starts_with("digraph network {")) << dot;
+  for (const char* part : {"label=\"StreamDecoder\"", "label=\"TClassMultiElementEx_2509340\\n",
+                           "in(0) -> doFormat\\nframe_assembler.cpp:"}) {
+    EXPECT_NE(dot.find(part), std::string::npos) << part << "\n" << dot;
+  }
+  LOTRIX_NEEDS(std::system("command -v dot >/dev/null") == 0, "dot (graphviz)");
+  const std::string parse = "dot -Tsvg '" + graph.string() + "' >/dev/null";
+  EXPECT_EQ(std::system(parse.c_str()), 0);
 }
 
 #ifdef LOTRIX_SIM_PATH

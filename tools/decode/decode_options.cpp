@@ -44,6 +44,8 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
       options.help = true;
     } else if (name == "--version" && !value) {
       options.version = true;
+    } else if (name == "--print-network" && !value) {
+      options.printNetwork = true;
     } else if (name == "--csv" && !value) {
       options.csv = true;
     } else if (name == "--chunk" || name == "--random-chunks") {
@@ -73,6 +75,7 @@ ParsedOptions parseOptions(std::span<const char* const> args) {
 
 std::string usage() {
   return "usage: lotrix-decode [--csv] [--chunk N | --random-chunks SEED] [FILE]\n"
+         "       lotrix-decode --print-network\n"
          "\n"
          "Decodes a captured controller stream (FILE, or standard input when FILE\n"
          "is missing or \"-\") with the monitor's own frame assembler and decoder.\n"
@@ -84,6 +87,9 @@ std::string usage() {
          "  --chunk N              feed the stream in chunks of N bytes (default 100,\n"
          "                         the serial read size); memory stays bounded for any N\n"
          "  --random-chunks SEED   feed it in chunks of 0 to 100 bytes, drawn from SEED\n"
+         "  --print-network        print the decoding network (the frame assembler and\n"
+         "                         the decoder, as the monitor and the fuzzer run them)\n"
+         "                         as a Graphviz graph, and exit\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "\n"

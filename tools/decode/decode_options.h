@@ -1,6 +1,7 @@
 #pragma once
 // The command line of lotrix-decode:
 //   lotrix-decode [--csv] [--chunk N | --random-chunks SEED] [FILE]
+//   lotrix-decode --print-network
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct Options {
   std::string file;                     // empty: standard input
   bool help = false;
   bool version = false;
+  bool printNetwork = false;  // the decoding network as a Graphviz graph
 };
 
 struct ParsedOptions {

@@ -4,16 +4,32 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 
+#include "core/multi.h"
+#include "core/network_dot.h"
+#include "core/network_record.h"
 #include "core/version.h"
 #include "decode/decode_options.h"
 #include "decode/decode_run.h"
+#include "protocol/stream_decoder.h"
 
 namespace {
 
 int cannotWrite(int error) {
   std::fprintf(stderr, "lotrix-decode: cannot write the output: %s\n", std::strerror(error));
   return 1;
+}
+
+// The network that decodes a stream, recorded while it is built.
+std::string decodingNetwork() {
+  lotrix::NetworkRecord network;
+  {
+    lotrix::NetworkRecording recording(network);
+    const auto decoder = lotrix::buildContainer<lotrix::StreamDecoder>(
+        lotrix::StreamDecoder::RecordHandler());
+  }
+  return lotrix::networkDot(network);
 }
 
 // Closes standard output, so that a failure of its last write is seen too.
@@ -38,6 +54,10 @@ int main(int argc, char** argv) {
   const Options& options = *parsed.options;
   if (options.help) {
     std::fputs(usage().c_str(), stdout);
+    return closeOutput(0);
+  }
+  if (options.printNetwork) {
+    std::fputs(decodingNetwork().c_str(), stdout);
     return closeOutput(0);
   }
   if (options.version) {
