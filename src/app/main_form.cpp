@@ -73,7 +73,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 {failureBox, "failureBox"},
                 {recordHub, "recordHub"},
                 {runLog, "runLog"},
-                {openHub, "openHub"}});
+                {openHub, "openHub"},
+                {statusLine, "statusLine"}});
   // Left unlinked by design.
   markOptional(serialPort.dataBaud, serialPort.onWrite, readRequest.dataData, mainForm.dataClose);
 

@@ -46,17 +46,22 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
                 {connectionPanel, "connectionPanel"},
                 {temperaturePanel, "temperaturePanel"},
                 {powerPanel, "powerPanel"},
+                {recordHub, "recordHub"},
                 {decoder, "decoder"},
                 {processGate, "processGate"},
+                {liveMark, "liveMark"},
                 {connectedHub, "connectedHub"},
                 {disconnectedHub, "disconnectedHub"},
                 {processOffHub, "processOffHub"},
                 {disableStop, "disableStop"},
                 {processOnHub, "processOnHub"},
-                {enableStop, "enableStop"}});
+                {enableStop, "enableStop"},
+                {markLive, "markLive"},
+                {markStale, "markStale"},
+                {liveHub, "liveHub"}});
 
   // Left unlinked by design: the fixed values have no override.
-  markOptional(disableStop.dataData, enableStop.dataData);
+  markOptional(disableStop.dataData, enableStop.dataData, markLive.dataData, markStale.dataData);
 
   // Tab order: port field, connect button, STOP.
   QWidget::setTabOrder(connectionPanel.inner().portField().widget(),

@@ -30,11 +30,11 @@ class LiveMark : NonCopyable {
  public:
   LiveMark() = default;
 
-  Input doOpen = input<&LiveMark::open>(this);
-  Input doShut = input<&LiveMark::shut>(this);
-  Input doRecord = input<&LiveMark::record>(this);
-  Event onLive;
-  Event onStale;
+  Input doOpen = input<&LiveMark::open>(this, "doOpen");
+  Input doShut = input<&LiveMark::shut>(this, "doShut");
+  Input doRecord = input<&LiveMark::record>(this, "doRecord");
+  Event onLive{"onLive"};
+  Event onStale{"onStale"};
 
  private:
   void open(TData&);

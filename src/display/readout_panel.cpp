@@ -37,7 +37,7 @@ DualReadoutPanel::DualReadoutPanel(QWidget* parent, const GroupBoxSettings& fram
       frame(parent, frameLook),
       top(frame.client(), topLine),
       bottom(frame.client(), bottomLine) {
-  nameElements({{frame, "frame"}, {top, "top"}, {bottom, "bottom"}});
+  nameElements({{frame, "frame"}, {top, "top"}, {bottom, "bottom"}, {liveHub, "liveHub"}});
   link(top, kTopIn, kTopOut, topLine.order);
   link(bottom, kBottomIn, kBottomOut, bottomLine.order);
   connect(edit.in(kLiveIn), liveHub.doEvent);

@@ -97,7 +97,9 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
                 {liveConnection_, "liveConnection_"},
                 {failureHub_, "failureHub_"},
                 {reconnect_, "reconnect_"},
-                {status_, "status_"}});
+                {status_, "status_"},
+                {openedHub_, "openedHub_"},
+                {waitEndHub_, "waitEndHub_"}});
 
   // Left unlinked by design: the fixed values have no override, the port
   // extractor searches the value it is given and its end event is not used.

@@ -38,14 +38,14 @@ class ConnectionStatus : NonCopyable {
 
   static constexpr std::string_view kDisconnected = "Нет связи";
 
-  Input doConnecting = input<&ConnectionStatus::connecting>(this);
-  Input doOpened = input<&ConnectionStatus::opened>(this);
-  Input doDisconnected = input<&ConnectionStatus::disconnected>(this);
-  Input doWaiting = input<&ConnectionStatus::waiting>(this);
-  Event onText;
-  DataPoint dataField;
-  DataPoint dataConnection;
-  DataPoint dataState;
+  Input doConnecting = input<&ConnectionStatus::connecting>(this, "doConnecting");
+  Input doOpened = input<&ConnectionStatus::opened>(this, "doOpened");
+  Input doDisconnected = input<&ConnectionStatus::disconnected>(this, "doDisconnected");
+  Input doWaiting = input<&ConnectionStatus::waiting>(this, "doWaiting");
+  Event onText{"onText"};
+  DataPoint dataField{"dataField"};
+  DataPoint dataConnection{"dataConnection"};
+  DataPoint dataState{"dataState"};
 
   // "COM3" for a text that names port 3, else the text in quotes (UTF-8).
   static std::string portName(const std::string& fieldText);

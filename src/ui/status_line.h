@@ -39,9 +39,9 @@ class StatusLine : NonCopyable {
   StatusLine(QWidget* window, std::string_view connection);
   ~StatusLine();
 
-  Input doConnection = input<&StatusLine::connectionInput>(this);
-  Input doLog = input<&StatusLine::logInput>(this);
-  Input doLogFailure = input<&StatusLine::logFailureInput>(this);
+  Input doConnection = input<&StatusLine::connectionInput>(this, "doConnection");
+  Input doLog = input<&StatusLine::logInput>(this, "doLog");
+  Input doLogFailure = input<&StatusLine::logFailureInput>(this, "doLogFailure");
 
   // The strip; the texts shown (GUI thread; tests).
   QWidget* widget() const noexcept;

@@ -123,6 +123,7 @@ const char* const kMainContainerLinks[] = {
     "serialPort.onOpen -> openHub.doEvent",
     "openHub.out(0) -> failureBox.doDismiss",
     "openHub.out(1) -> controlPanel.in(3)",
+    "controlPanel.out(8) -> statusLine.doConnection",
 };
 
 TEST_F(Network, TheMainContainersRecordAndGraphHoldEachLinkOfItsConstructor) {
