@@ -61,11 +61,13 @@ TEST_F(FromTheWorker, ReadoutsShowEveryRecordOnTheGuiThreadInOrder) {
 
 // Records framed on a worker make the readouts live; a disconnect while
 // that worker's hand-overs still wait leaves them stale, however the two
-// interleave.
+// interleave. (Records without fields: none of the panel's outputs fires
+// on the worker while the GUI thread's disconnect fires one.)
 TEST_F(FromTheWorker, ADisconnectWinsOverTheLiveMarkOfRecordsStillOnTheirWay) {
   const auto live = [&] { return thermocouple().widget()->isEnabled() && firmware().widget()->isEnabled(); };
+  const std::string empty = "END";
   connectPort();
-  std::thread first([&] { record(testing::kExampleRecord); });
+  std::thread first([&] { record(empty); });
   first.join();
   ASSERT_TRUE(processEventsUntil(live));
 
@@ -73,7 +75,7 @@ TEST_F(FromTheWorker, ADisconnectWinsOverTheLiveMarkOfRecordsStillOnTheirWay) {
   ASSERT_FALSE(live());
   connectPort();
   std::thread worker([&] {
-    for (int i = 0; i < 200; ++i) record(testing::kExampleRecord);
+    for (int i = 0; i < 200; ++i) record(empty);
   });
   // The disconnect comes while the worker frames records of the new connection.
   panel().connectionPanel.inner().connectButton().widget()->click();
