@@ -1,7 +1,8 @@
 // Every #include of the tree against the layering rules:
 // - a file under src/<layer> includes headers of its own layer and of the
-//   layers that the table of the top CMakeLists lets it use, nothing else of
-//   the tree (tools and tests may include any);
+//   layers that its row of the allowed-pairs table (the top CMakeLists'
+//   LOTRIX_LAYERS) names, nothing else of the tree (tools and tests may
+//   include any);
 // - no file under src/ outside src/platform includes an operating-system
 //   header;
 // - nothing under src/core, src/elements, src/protocol or src/platform
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace lotrix {
 namespace {
@@ -63,7 +66,8 @@ bool isQtWidgetsHeader(const std::string& header) {
 
 class LayerRules {
  public:
-  LayerRules() {
+  // `root` is the tree's top folder.
+  explicit LayerRules(fs::path root = kRoot) : root_(std::move(root)) {
     for (const std::string row : {
 #include "layer_table.inc"
          }) {
@@ -106,9 +110,12 @@ class LayerRules {
     const std::string used = layerOfQuoted(file, include.target);
     if (used == kOutside) return "a file outside src";
     if (used.empty() || used == layer) return "";
-    if (layer.empty() || !uses_.at(layer).contains(used)) {
-      return "layer " + (layer.empty() ? file.parent_path().string() : layer) +
-             " may not use layer " + used;
+    if (layer.empty()) return "folder " + file.parent_path().string() + " may not use layer " + used;
+    if (!uses_.at(layer).contains(used)) {
+      std::string allowed;
+      for (const std::string& name : uses_.at(layer)) allowed += (allowed.empty() ? "" : ", ") + name;
+      return "layer " + layer + " may not use layer " + used + " (it uses " +
+             (allowed.empty() ? std::string("no other layer") : allowed) + ")";
     }
     return "";
   }
@@ -121,9 +128,9 @@ class LayerRules {
   // generated ones). "" for a header of no layer, kOutside for one of the
   // tree outside src/.
   std::string layerOfQuoted(const fs::path& file, const std::string& target) const {
-    const fs::path beside = (kRoot / file).parent_path() / target;
+    const fs::path beside = (root_ / file).parent_path() / target;
     if (fs::exists(beside)) {
-      const fs::path relative = fs::relative(fs::weakly_canonical(beside), kRoot);
+      const fs::path relative = fs::relative(fs::weakly_canonical(beside), root_);
       const std::string layer = layerOf(relative);
       if (!layer.empty()) return layer;
       return *relative.begin() == ".." ? "" : kOutside;
@@ -133,6 +140,7 @@ class LayerRules {
     return isLayer(first) ? first : "";
   }
 
+  fs::path root_;
   std::map<std::string, std::set<std::string>> uses_;
 };
 
@@ -141,35 +149,60 @@ bool isSource(const fs::path& path) {
   return extension == ".h" || extension == ".cpp" || extension == ".inc";
 }
 
-TEST(Layering, EveryIncludeOfTheTreeKeepsTheRules) {
-  const LayerRules rules;
-  std::vector<std::string> breaks;
+struct Scan {
+  std::vector<std::string> breaks;  // "file:line: include: rule"
   int files = 0;
   std::set<std::string> layersSeen;
+};
+
+Scan scanTree(const fs::path& root) {
+  const LayerRules rules(root);
+  Scan scan;
   for (const char* top : {"src", "tools", "tests", "fuzz", "bench"}) {
-    if (!fs::exists(kRoot / top)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(kRoot / top)) {
+    if (!fs::exists(root / top)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       if (!entry.is_regular_file() || !isSource(entry.path())) continue;
-      ++files;
-      const fs::path file = fs::relative(entry.path(), kRoot);
-      layersSeen.insert(rules.layerOf(file));
+      ++scan.files;
+      const fs::path file = fs::relative(entry.path(), root);
+      scan.layersSeen.insert(rules.layerOf(file));
       for (const auto& [line, include] : includesOf(entry.path())) {
         const std::string rule = rules.broken(file, include);
         if (!rule.empty()) {
-          breaks.push_back(file.string() + ":" + std::to_string(line) + ": " + include.target +
-                           ": " + rule);
+          scan.breaks.push_back(file.string() + ":" + std::to_string(line) + ": " +
+                                include.target + ": " + rule);
         }
       }
     }
   }
+  return scan;
+}
+
+TEST(Layering, EveryIncludeOfTheTreeKeepsTheRules) {
+  const Scan scan = scanTree(kRoot);
   // The scan reached the tree: every layer of the table has files.
-  for (const std::string& layer : rules.layers()) {
-    EXPECT_TRUE(layersSeen.contains(layer)) << "no file found in src/" << layer;
+  for (const std::string& layer : LayerRules().layers()) {
+    EXPECT_TRUE(scan.layersSeen.contains(layer)) << "no file found in src/" << layer;
   }
-  EXPECT_GT(files, 100);
+  EXPECT_GT(scan.files, 100);
   std::string all;
-  for (const std::string& line : breaks) all += line + "\n";
-  EXPECT_TRUE(breaks.empty()) << all;
+  for (const std::string& line : scan.breaks) all += line + "\n";
+  EXPECT_TRUE(scan.breaks.empty()) << all;
+}
+
+// An include planted in a tree of its own: protocol comes after ui in the
+// build, yet the table gives it no use of ui.
+TEST(Layering, APlantedIncludeFailsWithItsFileItsLineAndTheRule) {
+  const fs::path root = fs::temp_directory_path() /
+                        ("lotrix-layering-" + std::to_string(::getpid()));
+  fs::create_directories(root / "src/protocol");
+  std::ofstream(root / "src/protocol/planted.h") << "#pragma once\n"
+                                                   "#include \"core/points.h\"\n"
+                                                   "#include \"ui/label.h\"\n";
+  const Scan scan = scanTree(root);
+  fs::remove_all(root);
+  EXPECT_EQ(scan.breaks, std::vector<std::string>{
+                             "src/protocol/planted.h:3: ui/label.h: layer protocol may not use "
+                             "layer ui (it uses core, elements)"});
 }
 
 struct Case {
@@ -190,6 +223,13 @@ TEST(Layering, EachKindOfBreakIsSeen) {
       {"src/core/x.cpp", {"../ui/label.h"}, true},
       {"src/platform/x.cpp", {"link/com.h"}, true},
       {"src/protocol/x.h", {"display/control_panel.h"}, true},
+      // Pairs that a layer order would let through and the table does not.
+      {"src/protocol/x.h", {"ui/label.h"}, true},
+      {"src/protocol/x.cpp", {"link/com.h"}, true},
+      {"src/platform/x.cpp", {"elements/block_find.h"}, true},
+      {"src/ui/x.cpp", {"platform/serial_device.h"}, true},
+      {"src/display/x.cpp", {"elements/switch.h"}, true},
+      {"src/runlog/x.cpp", {"ui/label.h"}, true},
       {"src/core/x.h", {"../../tests/support/delivery_on.h"}, true},
       // Tools and tests may use any layer.
       {"tests/x.cpp", {"app/main_form.h"}, false},
