@@ -24,6 +24,7 @@
 #include "display/plotter.h"
 #include "runlog/run_chart.h"
 #include "runlog/run_log.h"
+#include "ui/colors.h"
 #include "ui/style.h"
 
 namespace {
@@ -34,10 +35,10 @@ constexpr const char* kRunning = "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=210GSO=1SN=4
 
 struct WindowLook {
   THIPlotter graph{nullptr, testing::graphSettings()};
-  THIPlotLines line1{{.color = 0x0000FF}};
-  THIPlotLines line2{{.color = 0xFF0000}};
-  THIPlotLines line3{{.color = 0xFF00FF}};
-  THIPlotLines line4{{.color = 0xF0CAA6}};
+  THIPlotLines line1{{.color = rgbColor(255, 0, 0)}};
+  THIPlotLines line2{{.color = rgbColor(0, 0, 255)}};
+  THIPlotLines line3{{.color = rgbColor(255, 0, 255)}};
+  THIPlotLines line4{{.color = rgbColor(166, 202, 240)}};
   RunChartLook look() const { return makeRunChartLook(graph, {&line1, &line2, &line3, &line4}); }
 };
 

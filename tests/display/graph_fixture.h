@@ -74,6 +74,6 @@ inline int countColor(const QImage& image, const QColor& color) {
 inline const QColor kRed(255, 0, 0);
 inline const QColor kBlue(0, 0, 255);
 inline const QColor kGreen(0, 160, 0);
-inline constexpr std::uint32_t kGreenValue = 0x00A000;  // 0x00BBGGRR
+inline constexpr std::uint32_t kGreenValue = rgbColor(0, 160, 0);
 
 }  // namespace lotrix::testing

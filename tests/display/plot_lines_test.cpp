@@ -9,6 +9,7 @@
 #include "display/plotter.h"
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
+#include "ui/colors.h"
 
 namespace lotrix {
 namespace {
@@ -34,7 +35,7 @@ TEST_F(PlotLines, ReadsEachValueAsANumber) {
       {TData("3-4"), 34.0},   {TData("1.5e2"), 150.0}, {TData(std::int32_t{42}), 42.0},
       {TData(2.25), 2.25},    {TData(), 0.0},
   };
-  THIPlotLines line({.color = 255});
+  THIPlotLines line({.color = rgbColor(255, 0, 0)});
   for (const auto& c : cases) call(line.doAdd, TData(c.value));
   const std::vector<PlotSample> samples = line.samples();
   ASSERT_EQ(samples.size(), std::size(cases));
@@ -45,25 +46,25 @@ TEST_F(PlotLines, ReadsEachValueAsANumber) {
 }
 
 TEST_F(PlotLines, EachLineNumbersItsOwnSamples) {
-  THIPlotLines first({.color = 255});
-  THIPlotLines second({.color = 0xFF0000, .name = "Температура термопары"_cp});
+  THIPlotLines first({.color = rgbColor(255, 0, 0)});
+  THIPlotLines second({.color = rgbColor(0, 0, 255), .name = "Температура термопары"_cp});
   addValues(first, {1, 2, 3, 4});
   addValues(second, {5});
   addValues(first, {6});
   EXPECT_EQ(xsOf(first), (std::vector<double>{0, 1, 2, 3, 4}));
   EXPECT_EQ(xsOf(second), (std::vector<double>{0}));
   EXPECT_EQ(second.name(), "Температура термопары"_cp);
-  EXPECT_EQ(second.color(), 0xFF0000u);
+  EXPECT_EQ(second.color(), rgbColor(0, 0, 255));
 
-  THIPlotLines halves({.color = 255, .step = 0.5});
+  THIPlotLines halves({.color = rgbColor(255, 0, 0), .step = 0.5});
   addValues(halves, {1, 1, 1});
   EXPECT_EQ(xsOf(halves), (std::vector<double>{0, 0.5, 1}));
 }
 
 TEST_F(PlotLines, OnTheFixedSampleAxisOnlyTheSamplesThatCanShowAreKept) {
   THIPlotter graph(nullptr, graphSettings());
-  THIPlotLines line({.color = 255});
-  THIPlotLines loose({.color = 255});  // attached to nothing: keeps all
+  THIPlotLines line({.color = rgbColor(255, 0, 0)});
+  THIPlotLines loose({.color = rgbColor(255, 0, 0)});  // attached to nothing: keeps all
   graph.attach(line);
   for (int i = 0; i < 5000; ++i) {
     addValues(line, {static_cast<double>(i)});
@@ -83,7 +84,7 @@ TEST_F(PlotLines, AttachedToAGraphThatFollowsItsSamplesAllAreKept) {
     PlotterSettings settings = graphSettings();
     change(settings);
     THIPlotter graph(nullptr, settings);
-    THIPlotLines line({.color = 255});
+    THIPlotLines line({.color = rgbColor(255, 0, 0)});
     graph.attach(line);
     for (int i = 0; i < 3000; ++i) addValues(line, {1.0});
     EXPECT_EQ(line.samples().size(), 3000u);
@@ -116,13 +117,13 @@ TEST_F(PlotLines, LinesAndGraphMayGoInEitherOrder) {
   {
     THIPlotter graph(nullptr, graphSettings());
     {
-      THIPlotLines line({.color = 255});
+      THIPlotLines line({.color = rgbColor(255, 0, 0)});
       graph.attach(line);
       addValues(line, {1, 2});
     }
     EXPECT_EQ(graph.render().size(), QSize(518, 511));  // the line has left the graph
   }
-  THIPlotLines line({.color = 255});
+  THIPlotLines line({.color = rgbColor(255, 0, 0)});
   {
     THIPlotter graph(nullptr, graphSettings());
     graph.attach(line);

@@ -15,6 +15,7 @@
 #include "graph_fixture.h"
 #include "support/delivery_on.h"
 #include "support/event_loop.h"
+#include "ui/colors.h"
 
 namespace lotrix {
 namespace {
@@ -40,9 +41,9 @@ TEST_F(GraphThreads, AppendsFromTwoThreadsWhileTheGuiThreadPaints) {
   QWidget parent;
   parent.resize(904, 511);
   THIPlotter graph(&parent, graphSettings());
-  THIPlotLines shared({.color = 255});
-  THIPlotLines own1({.color = 0xFF0000});
-  THIPlotLines own2({.color = 0xFF00FF});
+  THIPlotLines shared({.color = rgbColor(255, 0, 0)});
+  THIPlotLines own1({.color = rgbColor(0, 0, 255)});
+  THIPlotLines own2({.color = rgbColor(255, 0, 255)});
   graph.attach(shared);
   graph.attach(own1);
   graph.attach(own2);
@@ -86,7 +87,7 @@ TEST_F(GraphThreads, AnAppendOnAnotherThreadRepaintsTheWindow) {
   QWidget parent;
   parent.resize(904, 511);
   THIPlotter graph(&parent, graphSettings());
-  THIPlotLines line({.color = 255});
+  THIPlotLines line({.color = rgbColor(255, 0, 0)});
   graph.attach(line);
   parent.show();
   PaintCounter counter;

@@ -28,7 +28,7 @@ MainFormSettings windowSettings() {
           .height = 550},
           .caption = "Lotrix V1.0"_cp,
           .font = {.face = "MS Sans Serif"_cp, .points = 10},
-          .fontColor = 0,
+          .fontColor = rgbColor(0, 0, 0),
           .background = kColorButtonFace,
           .icon = "ICON0"};
 }

@@ -61,6 +61,10 @@ TEST(DesignColours, RgbValuesAndSystemColours) {
   EXPECT_EQ(toQColor(255, palette), QColor(255, 0, 0));
   EXPECT_EQ(toQColor(0xFF0000, palette), QColor(0, 0, 255));
   EXPECT_EQ(toQColor(15780518, palette), QColor(166, 202, 240));
+  // The graph lines' settings of the design, as the helper writes them.
+  EXPECT_EQ(rgbColor(255, 0, 0), 255u);
+  EXPECT_EQ(rgbColor(0, 0, 255), 0xFF0000u);
+  EXPECT_EQ(rgbColor(255, 0, 255), 0xFF00FFu);
   EXPECT_EQ(rgbColor(166, 202, 240), 0xF0CAA6u);
   EXPECT_EQ(toQColor(kColorButtonFace, palette), palette.color(QPalette::Button));
   EXPECT_EQ(toQColor(kColorInfoBackground, palette), palette.color(QPalette::ToolTipBase));
