@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "stream_samples.h"
+#include "protocol/stream_samples.h"
 #include "support/needs_program.h"
 
 namespace {
