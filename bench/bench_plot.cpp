@@ -38,18 +38,17 @@ struct Graph {
   Graph() {
     window.resize(904, 511);
     graph = std::make_unique<THIPlotter>(&window, graphSettings());
-    fresh();
-    window.show();
-    QApplication::processEvents();
-  }
-
-  // New, empty lines in the window's colours (lines cannot be cleared).
-  void fresh() {
-    lines.clear();
     for (std::uint32_t color : {0x0000FFu, 0xFF0000u, 0xFF00FFu, 0xF0CAA6u}) {
       lines.push_back(std::make_unique<THIPlotLines>(PlotLinesSettings{.color = color}));
       graph->attach(*lines.back());
     }
+    window.show();
+    QApplication::processEvents();
+  }
+
+  // Empty lines again, as at the start of a soldering run.
+  void fresh() {
+    call(graph->doClear);
     samples = 0;
   }
 
@@ -74,8 +73,8 @@ void BM_PlotPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotPaint)->Unit(benchmark::kMicrosecond);
 
-// While the graph fills: every 1000 appends it starts again from empty lines
-// (outside the timing), so a line never passes the end of the sample axis.
+// While the graph fills: every 1000 appends it starts afresh (outside the
+// timing), so a line never passes the end of the sample axis.
 void BM_PlotAppend(benchmark::State& state) {
   Graph g;
   g.fill(1);

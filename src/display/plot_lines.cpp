@@ -21,11 +21,26 @@ std::vector<PlotSample> THIPlotLines::samples() const {
   return samples_;
 }
 
-void THIPlotLines::copyNewSamples(std::vector<PlotSample>& copy) const {
+bool THIPlotLines::copyNewSamples(PlotLineCopy& copy) const {
   std::lock_guard lock(mutex_);
-  // Stored samples are never taken back, so the copy is their beginning.
-  if (copy.size() > samples_.size()) copy.clear();
-  copy.insert(copy.end(), samples_.begin() + static_cast<std::ptrdiff_t>(copy.size()), samples_.end());
+  // Between fresh starts stored samples are never taken back, so a copy of
+  // the same start is their beginning.
+  const bool sameStart = copy.starts == starts_;
+  if (!sameStart) {
+    copy.samples.clear();
+    copy.starts = starts_;
+  }
+  copy.samples.insert(copy.samples.end(),
+                      samples_.begin() + static_cast<std::ptrdiff_t>(copy.samples.size()), samples_.end());
+  return sameStart;
+}
+
+void THIPlotLines::startAfresh() {
+  std::lock_guard lock(mutex_);
+  samples_.clear();  // keeps its capacity, which the store limit bounds
+  count_ = 0;
+  lastX_ = 0.0;
+  ++starts_;
 }
 
 void THIPlotLines::add(TData& data) {

@@ -12,6 +12,9 @@
 // memory and paint time stay bounded however long the program runs; a
 // sample that is not stored asks for no repaint, since nothing changes.
 //
+// The graph can start a line afresh (THIPlotter::doClear): its samples go
+// and the next one is numbered 0 again.
+//
 // doAdd may be called on any thread; the graph reads the samples on the GUI
 // thread, under the same lock as the appends.
 
@@ -31,6 +34,12 @@ namespace lotrix {
 
 class THIPlotter;
 
+// The copy of a line's stored samples that its graph keeps for drawing.
+struct PlotLineCopy {
+  std::vector<PlotSample> samples;
+  std::uint64_t starts = 0;  // how often the line had started afresh when it was copied
+};
+
 struct PlotLinesSettings {
   std::uint32_t color = 0;  // 0x00BBGGRR or a system colour
   std::string_view name{};  // Windows-1251
@@ -49,18 +58,22 @@ class THIPlotLines : NonCopyable {
   std::uint32_t color() const noexcept { return color_; }
   const std::string& name() const noexcept { return name_; }
 
-  // Samples added so far, stored or not.
+  // Samples added since the line began or last started afresh, stored or
+  // not.
   std::size_t count() const;
   // The stored samples, in arrival order.
   std::vector<PlotSample> samples() const;
   // Brings `copy`, an earlier copy of the stored samples, up to date by
-  // appending those stored since.
-  void copyNewSamples(std::vector<PlotSample>& copy) const;
+  // appending those stored since. Returns false when the line has started
+  // afresh since: then the copy holds the new samples only.
+  bool copyNewSamples(PlotLineCopy& copy) const;
 
  private:
   friend class THIPlotter;
 
   void add(TData& data);
+  // Drops the samples; the next one is numbered 0. Asks for no repaint.
+  void startAfresh();
   // Set by the graph on attach and detach: samples with x above `limit`
   // after the first one are not stored (infinity: all are).
   void attachTo(THIPlotter* plotter, double limit);
@@ -72,6 +85,7 @@ class THIPlotLines : NonCopyable {
   mutable std::mutex mutex_;
   std::vector<PlotSample> samples_;
   std::size_t count_ = 0;
+  std::uint64_t starts_ = 0;  // times started afresh
   double lastX_ = 0.0;
   double storeLimit_ = std::numeric_limits<double>::infinity();
   std::atomic<THIPlotter*> plotter_{nullptr};

@@ -120,10 +120,16 @@ std::vector<PlotLineView> THIPlotter::keptViews(const QPalette& palette) {
   std::vector<PlotLineView> views;
   views.reserve(lines_.size());
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    lines_[i]->copyNewSamples(kept_[i]);
-    views.push_back({plotColor(lines_[i]->color(), palette), kept_[i]});
+    // The new start's samples may already outnumber the old ones drawn.
+    if (!lines_[i]->copyNewSamples(kept_[i])) canvas_.forgetLines();
+    views.push_back({plotColor(lines_[i]->color(), palette), kept_[i].samples});
   }
   return views;
+}
+
+void THIPlotter::clear(TData&) {
+  for (THIPlotLines* line : lines_) line->startAfresh();
+  invalidate();
 }
 
 QImage THIPlotter::render(double scale) const {

@@ -16,10 +16,14 @@
 // Mouse zoom and pan are not offered: mouse actions on the graph change
 // nothing.
 //
+// doClear starts the graph afresh: every attached line drops its samples
+// and numbers its next one 0; axes, grid and labels stay as they are.
+//
 // Built, attached to and destroyed on the GUI thread. The lines' appends
-// may come from any thread; a line asks for a repaint through invalidate(),
-// which is safe from any thread. The threads that feed the lines stop before
-// the graph goes.
+// and doClear may come from any thread; a line asks for a repaint through
+// invalidate(), which is safe from any thread. The threads that feed or
+// clear the graph start after its lines are attached and stop before the
+// graph goes.
 
 #include <QImage>
 #include <QPointer>
@@ -40,6 +44,9 @@ class THIPlotter : NonCopyable {
   THIPlotter(QWidget* parent, const PlotterSettings& settings);
   // Leaves the lines still attached unattached.
   ~THIPlotter();
+
+  // Starts every attached line afresh and asks for a repaint.
+  Input doClear = input<&THIPlotter::clear>(this);
 
   // The graph's window: outer rectangle, border included.
   QWidget* widget() const noexcept;
@@ -73,6 +80,7 @@ class THIPlotter : NonCopyable {
   class Window;
   friend class THIPlotLines;
 
+  void clear(TData&);
   void detach(THIPlotLines& line);
   void paint(QWidget& window, const QRect& exposed);
   // Brings the canvas up to the samples and asks for a repaint of what
@@ -88,7 +96,8 @@ class THIPlotter : NonCopyable {
   };
   Snapshot snapshot(const QPalette& palette) const;
   // The views of the kept copies of the lines' samples, brought up to date
-  // first: only the samples stored since the last update are copied.
+  // first: only the samples stored since the last update are copied. A line
+  // that has started afresh since has the canvas draw all lines again.
   std::vector<PlotLineView> keptViews(const QPalette& palette);
   double scale() const;
 
@@ -100,7 +109,7 @@ class THIPlotter : NonCopyable {
   // while the graph, and with it its window, exists.
   Window* windowForThreads_ = nullptr;
   std::vector<THIPlotLines*> lines_;
-  std::vector<std::vector<PlotSample>> kept_;  // per line: its samples as last drawn (GUI thread)
+  std::vector<PlotLineCopy> kept_;  // per line: its samples as last drawn (GUI thread)
   PlotLook look_;
   PlotCanvas canvas_;
 };

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "display/plotter.h"
@@ -175,6 +176,46 @@ TEST_F(Canvas, TheWindowRepaintsOnlyTheNewSegmentsAndShowsTheFullRender) {
   const QImage window = parent.screen()->grabWindow(parent.winId()).toImage();
   EXPECT_EQ(window.copy(QRect(386 + 5, 5, 590, 580)).convertToFormat(QImage::Format_RGB32),
             graph.render().copy(0, 0, 590, 580));
+}
+
+// The kept copies and the canvas follow a fresh start, also when more new
+// samples than old ones come before the next paint: the window shows the new
+// run only.
+TEST_F(Canvas, AGraphStartedAfreshShowsOnlyTheSamplesAddedSince) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  THIPlotLines red({.color = rgbColor(255, 0, 0)}), blue({.color = rgbColor(0, 0, 255)});
+  graph.attach(red);
+  graph.attach(blue);
+  parent.show();
+  const auto shown = [&] {
+    const QImage window = parent.screen()->grabWindow(parent.winId()).toImage();
+    return window.copy(QRect(386 + 5, 5, 508, 501)).convertToFormat(QImage::Format_RGB32);
+  };
+  for (int n = 0; n < 1100; ++n) call(red.doAdd, TData(100.0 + n % 50));
+  for (int n = 0; n < 40; ++n) call(blue.doAdd, TData(300.0));
+  QApplication::processEvents();
+  ASSERT_EQ(shown(), graph.render().copy(0, 0, 508, 501));
+
+  // From the thread of the records, as in the program: one update for all.
+  PaintRects paints(graph.widget());
+  std::thread records([&] {
+    call(graph.doClear);
+    for (int n = 0; n < 60; ++n) call(blue.doAdd, TData(200.0));
+    call(red.doAdd, TData(50.0));
+  });
+  records.join();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return !paints.rects.empty(); }));
+  ASSERT_EQ(blue.samples().size(), 60u);
+  EXPECT_EQ(shown(), graph.render().copy(0, 0, 508, 501));
+  EXPECT_EQ(testing::countColor(shown(), QRect(60, 11, 430, 474), QColor(0, 0, 255)), 0)
+      << "nothing of the old run right of the new one";
+
+  THIPlotter empty(nullptr, graphSettings());
+  call(graph.doClear);
+  QApplication::processEvents();
+  EXPECT_EQ(shown(), empty.render().copy(0, 0, 508, 501));
 }
 
 }  // namespace

@@ -77,6 +77,28 @@ TEST_F(PlotLines, OnTheFixedSampleAxisOnlyTheSamplesThatCanShowAreKept) {
   EXPECT_EQ(loose.samples().size(), 5000u);
 }
 
+// A line past the end of the sample axis stores nothing more; started
+// afresh it numbers from 0 and stores again, up to the same limit.
+TEST_F(PlotLines, AGraphStartedAfreshNumbersEveryLineFromZeroAgain) {
+  THIPlotter graph(nullptr, graphSettings());
+  THIPlotLines line({.color = 255});
+  THIPlotLines other({.color = 0xFF0000});
+  graph.attach(line);
+  graph.attach(other);
+  for (int i = 0; i < 1100; ++i) addValues(line, {1.0});
+  addValues(other, {1.0, 2.0});
+  call(graph.doClear);
+  EXPECT_EQ(line.count(), 0u);
+  EXPECT_TRUE(line.samples().empty());
+  EXPECT_TRUE(other.samples().empty());
+  addValues(line, {5.0, 6.0, 7.0});
+  EXPECT_EQ(line.samples(), (std::vector<PlotSample>{{0, 5}, {1, 6}, {2, 7}}));
+  EXPECT_EQ(line.count(), 3u);
+  for (int i = 0; i < 2000; ++i) addValues(line, {1.0});
+  EXPECT_EQ(line.samples().size(), 1002u);
+  EXPECT_EQ(line.count(), 2003u);
+}
+
 TEST_F(PlotLines, AttachedToAGraphThatFollowsItsSamplesAllAreKept) {
   for (auto change : {+[](PlotterSettings& s) { s.xRange.max = 0.0; },
                       +[](PlotterSettings& s) { s.yRange.min = 0.0; },

@@ -83,6 +83,38 @@ TEST_F(GraphThreads, AppendsFromTwoThreadsWhileTheGuiThreadPaints) {
   for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].x, static_cast<double>(i));
 }
 
+// Fresh starts from the thread of the records, between its appends, while
+// the GUI thread paints: each start numbers from 0 again.
+TEST_F(GraphThreads, FreshStartsFromAnotherThreadWhileTheGuiThreadPaints) {
+  QWidget parent;
+  parent.resize(904, 511);
+  THIPlotter graph(&parent, graphSettings());
+  THIPlotLines line({.color = 255});
+  graph.attach(line);
+  parent.show();
+  std::atomic<bool> done{false};
+  std::thread records([&] {
+    for (int run = 0; run < 200; ++run) {
+      call(graph.doClear);
+      for (int i = 0; i < 1 + run * 7 % 1200; ++i) addValues(line, {static_cast<double>(i % 350)});
+    }
+    done = true;
+  });
+  EXPECT_TRUE(processEventsUntil([&] {
+    graph.widget()->repaint();
+    return done.load();
+  }));
+  records.join();
+  QCoreApplication::processEvents();
+  // The last run: 1 + 199 * 7 % 1200 = 194 samples.
+  EXPECT_EQ(line.count(), 194u);
+  const std::vector<PlotSample> kept = line.samples();
+  ASSERT_EQ(kept.size(), 194u);
+  for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i].x, static_cast<double>(i));
+  EXPECT_EQ(graph.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(5, 5, 508, 501),
+            graph.render().copy(0, 0, 508, 501));
+}
+
 TEST_F(GraphThreads, AnAppendOnAnotherThreadRepaintsTheWindow) {
   QWidget parent;
   parent.resize(904, 511);
