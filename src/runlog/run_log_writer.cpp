@@ -58,20 +58,6 @@ void tellDropped(const std::string& csv, std::size_t count) {
              " records were not written: writing fell behind the controller");
 }
 
-// A whole record: every field that the controller always sends was found
-// (all but "O=", which only a running process sends). Line noise that cuts
-// a field makes a record damaged; only whole records decide where runs are.
-bool isWhole(const DecodedRecord& record) {
-  for (const Field field : kFields) {
-    if (field != Field::ProcessOn && record.lastValue(field) == nullptr) return false;
-  }
-  return true;
-}
-
-bool carriesProcessOn(const DecodedRecord& record) {
-  return record.lastValue(Field::ProcessOn) != nullptr;
-}
-
 }  // namespace
 
 struct RunLogWriter::Run {
@@ -224,8 +210,8 @@ void RunLogWriter::handle(Item& item) {
     return;
   }
   const RunLogRecord& record = item.record;
-  const bool whole = isWhole(record.record);
-  const bool running = carriesProcessOn(record.record);
+  const bool whole = isWholeRecord(record.record);
+  const bool running = carriesProcessFlag(record.record);
   if (!run_) {
     if (whole && running) {
       startRun(record);

@@ -48,6 +48,7 @@
 #include "core/non_copyable.h"
 #include "core/reason.h"
 #include "protocol/record_decoder.h"
+#include "protocol/run_rule.h"
 #include "runlog/run_chart.h"
 
 namespace lotrix {
@@ -59,10 +60,6 @@ struct RunLogRecord {
   std::chrono::steady_clock::time_point steady;  // for elapsed_s
   DecodedRecord record;
 };
-
-// Whole records without "O=" in a row that end a run (about 0.75 s of the
-// controller's records).
-inline constexpr int kWholeRecordsToEnd = 3;
 
 struct RunLogSettings {
   std::filesystem::path folder;
