@@ -74,7 +74,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 {recordHub, "recordHub"},
                 {runLog, "runLog"},
                 {openHub, "openHub"},
-                {statusLine, "statusLine"}});
+                {statusLine, "statusLine"},
+                {runWatch, "runWatch"}});
   // Left unlinked by design.
   markOptional(serialPort.dataBaud, serialPort.onWrite, readRequest.dataData, mainForm.dataClose);
 
@@ -104,7 +105,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(controlPanel.out(ControlPanel::kLowerHeaterPowerOut), lowerHeaterPowerLine.doAdd);
   connect(frameAssembler.out(FrameAssembler::kRecordOut), recordHub.doEvent);
   connect(recordHub.out(0), runLog.doRecord);
-  connect(recordHub.out(1), controlPanel.in(ControlPanel::kRecordIn));
+  connect(recordHub.out(1), runWatch.doRecord);
+  connect(recordHub.out(2), controlPanel.in(ControlPanel::kRecordIn));
   connect(frameAssembler.out(FrameAssembler::kProcessedOut), acquisitionTimer.doStart);
   connect(acquisitionTimer.onTimer, readRequest.doData);
   connect(acquisitionTimer.onStop, serialPort.doClose);
@@ -125,6 +127,11 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(openHub.out(0), failureBox.doDismiss);
   connect(openHub.out(1), controlPanel.in(ControlPanel::kPortOpenedIn));
   connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
+  // The graph shows the current run: it starts afresh at each open and at
+  // each start of a soldering run.
+  connect(openHub.out(2), runWatch.doReset);
+  connect(openHub.out(3), graph.doClear);
+  connect(runWatch.onRunStart, graph.doClear);
 
   // Finishing: the control panel's and the frame assembler's inner networks
   // were built by their wrappers; lines 1 to 4 are attached to the graph, in

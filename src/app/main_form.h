@@ -17,6 +17,7 @@
 #include "link/processing_chain.h"
 #include "link/thread.h"
 #include "protocol/frame_assembler.h"
+#include "protocol/run_watch.h"
 #include "runlog/run_log.h"
 #include "ui/application.h"
 #include "ui/failure_box.h"
@@ -80,16 +81,21 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // Tells the user of a failure of the live connection; a successful open
   // closes it.
   FailureBox failureBox{mainForm.widget()};
-  // Each record to the run log (which time-stamps it), then to the control
-  // panel.
-  THIHub recordHub{2};
+  // Each record to the run log (which time-stamps it), to the run watch
+  // (a run's first record starts the graph afresh before its samples come),
+  // then to the control panel.
+  THIHub recordHub{3};
   RunLog runLog;  // does nothing without options.logDirectory
-  // An open: closes the failure box, then tells the connection panel which
-  // connection's port opened.
-  THIHub openHub{2};
+  // An open: closes the failure box, tells the connection panel which
+  // connection's port opened, then starts a new stream for the run watch
+  // and the graph afresh.
+  THIHub openHub{4};
   // Under the designed client area: what the connection and the run log
   // are doing.
   StatusLine statusLine{mainForm.widget(), ConnectionStatus::kDisconnected};
+  // Where soldering runs start in the records; the graph starts afresh at
+  // each.
+  RunWatch runWatch;
 };
 
 using MainContainer = TClassMainForm_2497AB0;

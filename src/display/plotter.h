@@ -46,7 +46,7 @@ class THIPlotter : NonCopyable {
   ~THIPlotter();
 
   // Starts every attached line afresh and asks for a repaint.
-  Input doClear = input<&THIPlotter::clear>(this);
+  Input doClear = input<&THIPlotter::clear>(this, "doClear");
 
   // The graph's window: outer rectangle, border included.
   QWidget* widget() const noexcept;

@@ -23,9 +23,11 @@ namespace lotrix {
 
 class RunWatch : NonCopyable {
  public:
-  Input doRecord = input<&RunWatch::record>(this);
-  Input doReset = input<&RunWatch::reset>(this);
-  Event onRunStart;
+  RunWatch();
+
+  Input doRecord = input<&RunWatch::record>(this, "doRecord");
+  Input doReset = input<&RunWatch::reset>(this, "doReset");
+  Event onRunStart{"onRunStart"};
 
  private:
   void record(TData& data);

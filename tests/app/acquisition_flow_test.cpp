@@ -75,14 +75,43 @@ TEST_F(AcquisitionFlow, ConnectDisconnectAndConnectAgainWithOneTimer) {
   EXPECT_TRUE(form.acquisitionTimer.running());
 
   // The tail "WK=" of the first connection is not spliced onto the new one:
-  // its first record starts afresh with "WK=7".
+  // its first record starts afresh with "WK=7". The graph starts afresh
+  // with the new connection.
   connectPressed(form);
   ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
   pty_.send("5VP=2RL=1hG=0SrSR=0WP=1WT=99GSSN=0WK=7VP=2RL=1hG=0SrSR=0WP=1WT=98GSSN=0WK=");
-  ASSERT_TRUE(waitFor([&] { return form.thermocoupleLine.count() == 4; }));
+  ASSERT_TRUE(waitFor([&] { return form.thermocoupleLine.count() == 1; }));
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(values(form.thermocoupleLine).back(), 98);
-  EXPECT_EQ(form.thermocoupleLine.count(), 4u);
+  EXPECT_EQ(values(form.thermocoupleLine), (std::vector<double>{98}));
+  EXPECT_EQ(form.upperHeaterPowerLine.count(), 1u);
+}
+
+// The graph shows the current run: a new soldering run starts every line at
+// sample 0 with the run's first record, and three records without "O="
+// between runs end the old one.
+TEST_F(AcquisitionFlow, TheGraphHoldsOnlyTheSamplesOfTheCurrentRun) {
+  MainContainer form;
+  Delivery::startUp();
+  connectPressed(form);
+  ASSERT_TRUE(waitFor([&] { return form.serialPort.isOpen(); }));
+  const auto record = [](int thermocouple, bool running) {
+    return "WK=35VP=1.2RL=150hG=0SrSR=2WP=3WT=" + std::to_string(thermocouple) + "GS" +
+           (running ? "O=1" : "") + "SN=40";
+  };
+  std::string stream;
+  for (int i = 0; i < 20; ++i) stream += record(200 + i, true);
+  for (int i = 0; i < 3; ++i) stream += record(60, false);
+  for (int i = 0; i < 5; ++i) stream += record(30 + i, true);
+  pty_.send(stream + "WK=");
+  ASSERT_TRUE(waitFor([&] { return form.lowerHeaterPowerLine.count() == 5; }))
+      << form.lowerHeaterPowerLine.count();
+  const std::vector<PlotSample> thermocouple = form.thermocoupleLine.samples();
+  EXPECT_EQ(thermocouple, (std::vector<PlotSample>{{0, 30}, {1, 31}, {2, 32}, {3, 33}, {4, 34}}));
+  for (const THIPlotLines* line : {&form.lowerHeaterTemperatureLine, &form.upperHeaterPowerLine,
+                                   &form.lowerHeaterPowerLine}) {
+    EXPECT_EQ(line->samples().size(), 5u);
+    EXPECT_EQ(line->count(), 5u);
+  }
 }
 
 TEST_F(AcquisitionFlow, StopCommandIsOneByteAndOnlyWhileConnected) {

@@ -108,7 +108,8 @@ const char* const kMainContainerLinks[] = {
     "controlPanel.out(6) -> lowerHeaterPowerLine.doAdd",
     "frameAssembler.out(0) -> recordHub.doEvent",
     "recordHub.out(0) -> runLog.doRecord",
-    "recordHub.out(1) -> controlPanel.in(0)",
+    "recordHub.out(1) -> runWatch.doRecord",
+    "recordHub.out(2) -> controlPanel.in(0)",
     "frameAssembler.out(1) -> acquisitionTimer.doStart",
     "acquisitionTimer.onTimer -> readRequest.doData",
     "acquisitionTimer.onStop -> serialPort.doClose",
@@ -124,6 +125,9 @@ const char* const kMainContainerLinks[] = {
     "openHub.out(0) -> failureBox.doDismiss",
     "openHub.out(1) -> controlPanel.in(3)",
     "controlPanel.out(8) -> statusLine.doConnection",
+    "openHub.out(2) -> runWatch.doReset",
+    "openHub.out(3) -> graph.doClear",
+    "runWatch.onRunStart -> graph.doClear",
 };
 
 TEST_F(Network, TheMainContainersRecordAndGraphHoldEachLinkOfItsConstructor) {

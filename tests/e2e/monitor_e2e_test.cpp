@@ -48,6 +48,10 @@ constexpr int kThermocoupleLeft = 190, kThermocoupleTop = 245, kThermocoupleWidt
 // The graph: its place in the client area and its label margins.
 constexpr int kGraphLeft = 386, kGraphWidth = 518, kGraphHeight = 511;
 constexpr int kGraphMarginLeft = 30, kGraphMarginBottom = 25;
+// Its plot area in the window: samples 0 to 1000 on the 463 columns from
+// the frame's left edge on; the rows between the frame's edges.
+constexpr int kPlotLeft = kGraphLeft + 5 + kGraphMarginLeft, kPlotWidth = 463;
+constexpr int kPlotTop = 5 + 10 + 1, kPlotHeight = 474;
 
 std::string fileText(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -307,6 +311,69 @@ TEST_F(MonitorWithSimulator, ReadoutsStaleAfterAnUnplugAreLiveAgainAfterTheNextC
   startSimulator();
   click(kConnectX, kConnectY);
   EXPECT_TRUE(eventually([&] { return stopLook().readoutLive; }, 20s));
+}
+
+// The graph shows the current run. The simulator's stream (its first run,
+// records without "O=" and the start of the next) goes to the monitor over
+// the test's own pseudo-terminal, as fast as the monitor reads it and
+// without a loss: the first run's lines reach the right edge of the sample
+// axis, and after 40 records of the next run the graph holds only those.
+TEST_F(MonitorWithSimulator, ANewRunStartsTheGraphAfresh) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  const std::filesystem::path capture = dir_ / "stream";
+  std::ofstream(capture).close();
+  ChildProcess simulator({LOTRIX_SIM_PATH, "--fast", "--count", "1500", "--device", capture.string()});
+  ASSERT_TRUE(exitedCleanly(simulator.waitForExit(20s)));
+  // The records, each from its "WK=" on, and where the second run starts:
+  // the first record with "O=" after three without.
+  std::vector<std::string> records;
+  const std::string stream = fileText(capture);
+  for (std::size_t at = stream.find("WK="); at != std::string::npos;) {
+    const std::size_t next = stream.find("WK=", at + 3);
+    records.push_back(stream.substr(at, next - at));
+    at = next;
+  }
+  std::size_t secondRun = 0, idle = 0;
+  for (std::size_t i = 0; i < records.size() && secondRun == 0; ++i) {
+    const bool running = records[i].find("O=") != std::string::npos;
+    if (running && idle >= 3) secondRun = i;
+    idle = running ? 0 : idle + 1;
+  }
+  ASSERT_GE(secondRun, 1100u) << "the first run and the pause after it are 1100 records and more";
+  ASSERT_LE(secondRun + 40, records.size());
+
+  PtyPair station;
+  std::filesystem::create_symlink(station.slavePath(), dir_ / "station");
+  startMonitor();
+  // The pixels of the four lines inside the plot frame, over the columns of
+  // samples `from` to `to`.
+  const auto lineInk = [&](int from, int to) {
+    const auto pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd");
+    if (!pixels) return -1;
+    const int left = std::max(kPlotLeft + from * kPlotWidth / 1000, kPlotLeft + 1);
+    const int right = std::min(kPlotLeft + to * kPlotWidth / 1000, kPlotLeft + kPlotWidth - 1);
+    return pixels->count(left, kPlotTop, right - left, kPlotHeight, [](const testing::Rgb& c) {
+      return c == testing::Rgb{255, 0, 0} || c == testing::Rgb{0, 0, 255} ||
+             c == testing::Rgb{255, 0, 255} || c == testing::Rgb{166, 202, 240};
+    });
+  };
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 20s)) << monitorSaid();
+  std::string firstRun;
+  for (std::size_t i = 0; i < secondRun; ++i) firstRun += records[i];
+  station.send(firstRun);
+  ASSERT_TRUE(eventually([&] { return lineInk(990, 1000) > 0; }, 60s)) << "the first run never reached sample 990";
+
+  std::string secondRunStart;
+  for (std::size_t i = secondRun; i < secondRun + 40; ++i) secondRunStart += records[i];
+  station.send(secondRunStart + "WK=");  // the next record's marker frames the 40th
+  // Samples 0 to 39 lie left of column R(39 * 463 / 1000) = 18.
+  EXPECT_TRUE(eventually([&] { return lineInk(45, 1000) == 0 && lineInk(0, 40) > 0; }, 60s))
+      << "the graph did not start afresh with the next run";
+
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
 }
 
 // Two soldering runs of the simulator, streamed as fast as the monitor reads
