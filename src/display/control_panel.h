@@ -54,13 +54,13 @@
 
 #include <cstddef>
 
+#include "connection/connection_panel.h"
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
 #include "display/connection_gate.h"
 #include "display/firmware_panel.h"
 #include "display/live_mark.h"
-#include "link/connection_panel.h"
 #include "display/readout_panels.h"
 #include "protocol/telemetry_decoder.h"
 #include "ui/button.h"

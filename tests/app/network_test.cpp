@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "connection/connection_panel.h"
 #include "core/delivery.h"
 #include "core/network_dot.h"
 #include "core/network_record.h"
 #include "display/control_panel.h"
 #include "display/firmware_panel.h"
 #include "display/readout_panels.h"
-#include "link/connection_panel.h"
 #include "protocol/frame_assembler.h"
 #include "protocol/stream_decoder.h"
 

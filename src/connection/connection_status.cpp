@@ -1,4 +1,4 @@
-#include "link/connection_status.h"
+#include "connection/connection_status.h"
 
 #include "core/cp1251.h"
 #include "link/port_text.h"

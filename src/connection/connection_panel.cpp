@@ -1,4 +1,4 @@
-#include "link/connection_panel.h"
+#include "connection/connection_panel.h"
 
 #include <QObject>
 #include <QWidget>

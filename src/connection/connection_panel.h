@@ -70,16 +70,16 @@
 
 #include <cstddef>
 
+#include "connection/connection_status.h"
+#include "connection/hot_plug_proposal.h"
+#include "connection/port_reconnect.h"
 #include "core/do_data.h"
 #include "core/hub.h"
 #include "core/multi.h"
 #include "elements/block_find.h"
 #include "elements/mt_multi_data.h"
 #include "elements/switch.h"
-#include "link/connection_status.h"
 #include "link/device_info.h"
-#include "link/hot_plug_proposal.h"
-#include "link/port_reconnect.h"
 #include "platform/device_enumeration.h"
 #include "ui/button.h"
 #include "ui/combo_box.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "connection/connection_panel.h"
 #include "core/multi.h"
 #include "elements/probes.h"
-#include "link/connection_panel.h"
 #include "link/link_probes.h"
 #include "platform/device_enumeration.h"
 #include "ui/widget_test_support.h"

@@ -1,11 +1,11 @@
-#include "link/port_reconnect.h"
+#include "connection/port_reconnect.h"
 
 #include <utility>
 
+#include "connection/connection_status.h"
 #include "core/failure_report.h"
-#include "link/connection_status.h"
-#include "link/port_text.h"
 #include "core/stderr_line.h"
+#include "link/port_text.h"
 #include "platform/port_table.h"
 #include "platform/serial_device.h"
 

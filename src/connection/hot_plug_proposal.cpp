@@ -1,4 +1,4 @@
-#include "link/hot_plug_proposal.h"
+#include "connection/hot_plug_proposal.h"
 
 #include <algorithm>
 #include <utility>
