@@ -2,7 +2,10 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <charconv>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/version.h"
@@ -17,6 +20,21 @@ struct OptionEntry {
   // returns what is wrong with the value, or an empty text.
   std::function<QString(MonitorOptions&, const QString& value)> store;
 };
+
+// `text` as a whole number from `low` to `high`: ASCII digits only, no sign,
+// no blanks; read the same under every locale.
+std::optional<int> wholeNumberIn(const QString& text, int low, int high) {
+  if (text.isEmpty()) return std::nullopt;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+  }
+  const std::string digits = text.toStdString();
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
 
 // The monitor's own options, in the order the help lists them.
 const std::vector<OptionEntry>& optionTable() {
@@ -36,6 +54,20 @@ const std::vector<OptionEntry>& optionTable() {
                        "press of the connect button ends the wait).")},
        [](MonitorOptions& o, const QString&) {
          o.reconnect = true;
+         return QString();
+       }},
+      {{{QStringLiteral("graph-samples")},
+        QStringLiteral("Let the graph's sample axis span N samples (default 1000; 1 to 100000), "
+                       "for runs longer than 1000 records."),
+        QStringLiteral("N")},
+       [](MonitorOptions& o, const QString& n) {
+         const std::optional<int> samples = wholeNumberIn(n, 1, kMaxGraphSamples);
+         if (!samples) {
+           return QStringLiteral("N is a whole number of samples from 1 to %1, not '%2'")
+               .arg(kMaxGraphSamples)
+               .arg(n);
+         }
+         o.graphSamples = *samples;
          return QString();
        }},
   };

@@ -35,11 +35,19 @@ inline constexpr int kExitNotWritten = 1;  // the help, the version or the netwo
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDisplayLost = 3;  // the connection to the display broke
 
+// --graph-samples N: the span of the graph's sample axis. The default is the
+// designed one; a line stores at most N + 2 samples, so the bound keeps
+// memory and a full repaint small (100000 samples are about 7 hours at 4
+// records a second).
+inline constexpr int kDefaultGraphSamples = 1000;
+inline constexpr int kMaxGraphSamples = 100000;
+
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {
   QString logDirectory;  // --log DIR: one CSV and one PNG per soldering run; empty: none
   // --reconnect: after a hang-up, open the same adapter again when it returns.
   bool reconnect = false;
+  int graphSamples = kDefaultGraphSamples;  // 1 to kMaxGraphSamples
 };
 
 struct CommandLine {

@@ -42,7 +42,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
              .labelFont = {.face = "MS Sans Serif"_cp, .cellHeight = 8},
              .gridX = 20,
              .gridY = 35,
-             .xRange = {.min = 0.0, .max = 1000.0},
+             .xRange = {.min = 0.0, .max = static_cast<double>(options.graphSamples)},
              .yRange = {.min = 0.001, .max = 350.0},
              .margins = {.left = 30, .right = 25, .top = 10, .bottom = 25}}),
       thermocoupleLine({.color = rgbColor(255, 0, 0), .name = "Температура термопары"_cp}),

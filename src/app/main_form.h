@@ -30,7 +30,8 @@ namespace lotrix {
 class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
   // The defaults are the designed program; options.logDirectory adds the
-  // run log, options.reconnect the connection panel's reconnect.
+  // run log, options.reconnect the connection panel's reconnect,
+  // options.graphSamples sets the span of the graph's sample axis.
   explicit TClassMainForm_2497AB0(const MonitorOptions& options = {});
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/version.h"
+#include "support/locales.h"
 
 namespace lotrix {
 namespace {
@@ -106,6 +107,43 @@ TEST(CommandLine, ReconnectIsASwitchOffByDefault) {
   EXPECT_TRUE(on.options.reconnect);
   EXPECT_EQ(parse({"--reconnect=yes"}).action, Action::Error);
   EXPECT_TRUE(parse({"--help"}).text.contains("--reconnect"));
+}
+
+// The span of the graph's sample axis: a whole number of samples, read the
+// same under every locale; a bad one is refused like any bad value.
+TEST(CommandLine, GraphSamplesSetsTheSampleAxisSpan) {
+  LOTRIX_NEEDS_TEST_LOCALES();
+  EXPECT_EQ(parse({}).options.graphSamples, 1000);  // as designed
+  const struct {
+    QStringList args;
+    int samples;  // 0: refused
+  } cases[] = {
+      {{"--graph-samples", "1500"}, 1500}, {{"--graph-samples=2000"}, 2000},
+      {{"--graph-samples", "1"}, 1},       {{"--graph-samples", "100000"}, 100000},
+      {{"--graph-samples", "0042"}, 42},   {{"--graph-samples", "0"}, 0},
+      {{"--graph-samples", "100001"}, 0},  {{"--graph-samples", "99999999999999999999"}, 0},
+      {{"--graph-samples", "-5"}, 0},      {{"--graph-samples=+5"}, 0},
+      {{"--graph-samples", "1.5"}, 0},     {{"--graph-samples", "1,5"}, 0},
+      {{"--graph-samples", "1e3"}, 0},     {{"--graph-samples", " 100"}, 0},
+      {{"--graph-samples", "1 000"}, 0},   {{"--graph-samples", "abc"}, 0},
+      {{"--graph-samples="}, 0},           {{"--graph-samples"}, 0},
+      {{"--graph-samples", QString::fromUtf8("١٢")}, 0},  // digits, but not ASCII ones
+  };
+  for (const std::string& locale : testing::kTestLocales) {
+    const testing::ScopedLocale scoped(locale);
+    for (const auto& c : cases) {
+      const CommandLine line = parse(c.args);
+      const std::string what = locale + ": " + c.args.join(' ').toStdString() + ": " + line.text.toStdString();
+      if (c.samples == 0) {
+        EXPECT_EQ(line.action, Action::Error) << what;
+        EXPECT_TRUE(line.text.contains("--graph-samples")) << what;
+      } else {
+        EXPECT_EQ(line.action, Action::Run) << what;
+        EXPECT_EQ(line.options.graphSamples, c.samples) << what;
+      }
+    }
+  }
+  EXPECT_TRUE(parse({"--help"}).text.contains("--graph-samples")) << parse({"--help"}).text.toStdString();
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {

@@ -90,6 +90,23 @@ TEST_F(MainContainer, DeliversNothingBeforeStartUpThenRecordsReachTheFourGraphLi
   }
 }
 
+// --graph-samples sets the span of the sample axis; a line stores only the
+// samples that can be seen on it, however many come.
+TEST_F(MainContainer, TheSampleAxisSpansTheChosenSamplesAndBoundsWhatALineStores) {
+  for (const int span : {kDefaultGraphSamples, 2500}) {
+    SCOPED_TRACE(span);
+    MonitorOptions options;
+    options.graphSamples = span;
+    Form form(options);
+    Delivery::startUp();
+    EXPECT_EQ(form.graph.settings().xRange, (PlotRange{.min = 0.0, .max = double(span)}));
+    for (int i = 0; i < 3 * span; ++i) call(form.thermocoupleLine.doAdd, TData(100.0));
+    EXPECT_EQ(form.thermocoupleLine.count(), std::size_t(3 * span));
+    EXPECT_EQ(form.thermocoupleLine.samples().size(), std::size_t(span + 2));
+    Delivery::reset();
+  }
+}
+
 TEST_F(MainContainer, ShutdownRoadStopsWorkerAndTimerAndReleasesTheFrameAssembler) {
   Form form;
   Delivery::startUp();
