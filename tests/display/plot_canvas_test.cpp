@@ -141,19 +141,31 @@ class PaintRects : public QObject {
   }
 };
 
-TEST_F(Canvas, TheWindowRepaintsOnlyTheNewSegmentsAndShowsTheFullRender) {
+// The graph as the window places it, with a red and a blue line, shown.
+struct ShownGraph {
   QWidget parent;
-  parent.resize(904, 511);
-  THIPlotter graph(&parent, graphSettings());
-  THIPlotLines red({.color = rgbColor(255, 0, 0)}), blue({.color = rgbColor(0, 0, 255)});
-  graph.attach(red);
-  graph.attach(blue);
-  parent.show();
-  PaintRects paints(graph.widget());
-  const auto shown = [&] {
+  THIPlotter graph{&parent, graphSettings()};
+  THIPlotLines red{{.color = rgbColor(255, 0, 0)}};
+  THIPlotLines blue{{.color = rgbColor(0, 0, 255)}};
+
+  ShownGraph() {
+    parent.resize(904, 511);
+    graph.attach(red);
+    graph.attach(blue);
+    parent.show();
+  }
+  // The part of the surface that the window shows, as it shows it.
+  QImage shown() const {
     const QImage window = parent.screen()->grabWindow(parent.winId()).toImage();
     return window.copy(QRect(386 + 5, 5, 508, 501)).convertToFormat(QImage::Format_RGB32);
-  };
+  }
+};
+
+TEST_F(Canvas, TheWindowRepaintsOnlyTheNewSegmentsAndShowsTheFullRender) {
+  ShownGraph shownGraph;
+  auto& [parent, graph, red, blue] = shownGraph;
+  PaintRects paints(graph.widget());
+  const auto shown = [&] { return shownGraph.shown(); };
   ASSERT_TRUE(testing::processEventsUntil([&] { return !paints.rects.empty(); }));
 
   for (int n = 0; n < 40; ++n) {
@@ -182,17 +194,9 @@ TEST_F(Canvas, TheWindowRepaintsOnlyTheNewSegmentsAndShowsTheFullRender) {
 // samples than old ones come before the next paint: the window shows the new
 // run only.
 TEST_F(Canvas, AGraphStartedAfreshShowsOnlyTheSamplesAddedSince) {
-  QWidget parent;
-  parent.resize(904, 511);
-  THIPlotter graph(&parent, graphSettings());
-  THIPlotLines red({.color = rgbColor(255, 0, 0)}), blue({.color = rgbColor(0, 0, 255)});
-  graph.attach(red);
-  graph.attach(blue);
-  parent.show();
-  const auto shown = [&] {
-    const QImage window = parent.screen()->grabWindow(parent.winId()).toImage();
-    return window.copy(QRect(386 + 5, 5, 508, 501)).convertToFormat(QImage::Format_RGB32);
-  };
+  ShownGraph shownGraph;
+  auto& [parent, graph, red, blue] = shownGraph;
+  const auto shown = [&] { return shownGraph.shown(); };
   for (int n = 0; n < 1100; ++n) call(red.doAdd, TData(100.0 + n % 50));
   for (int n = 0; n < 40; ++n) call(blue.doAdd, TData(300.0));
   QApplication::processEvents();
