@@ -103,8 +103,12 @@ TEST_F(AcquisitionFlow, TheGraphHoldsOnlyTheSamplesOfTheCurrentRun) {
   for (int i = 0; i < 3; ++i) stream += record(60, false);
   for (int i = 0; i < 5; ++i) stream += record(30 + i, true);
   pty_.send(stream + "WK=");
-  ASSERT_TRUE(waitFor([&] { return form.lowerHeaterPowerLine.count() == 5; }))
-      << form.lowerHeaterPowerLine.count();
+  // The last record's thermocouple value is 34; its lower heater power is
+  // plotted last.
+  ASSERT_TRUE(waitFor([&] {
+    const std::vector<PlotSample> samples = form.thermocoupleLine.samples();
+    return !samples.empty() && samples.back().y == 34 && form.lowerHeaterPowerLine.count() == 5;
+  })) << form.thermocoupleLine.count();
   const std::vector<PlotSample> thermocouple = form.thermocoupleLine.samples();
   EXPECT_EQ(thermocouple, (std::vector<PlotSample>{{0, 30}, {1, 31}, {2, 32}, {3, 33}, {4, 34}}));
   for (const THIPlotLines* line : {&form.lowerHeaterTemperatureLine, &form.upperHeaterPowerLine,
