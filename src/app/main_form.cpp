@@ -1,6 +1,7 @@
 #include "main_form.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <mutex>
 
@@ -146,7 +147,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   mainForm.applyLayout();
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;
-    log.folder = std::filesystem::path(QFile::encodeName(options.logDirectory).toStdString());
+    log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});
     // A failure of the run log belongs to no connection.

@@ -1,8 +1,11 @@
 #pragma once
 // Device enumeration: the computer's present devices with the properties
-// discovery reads from each. Stands in for the Windows device set.
+// discovery reads from each.
 //
-// On Linux the devices are the ports of the port table, each of the setup
+// On Windows it is the system's device set: the present devices of every
+// setup class, in the system's order (device_enumeration_windows.cpp).
+//
+// On Linux it stands in for the Windows device set: the devices are the ports of the port table, each of the setup
 // class "Ports (COM & LPT)". A USB serial port (an adapter found under sysfs,
 // or a LOTRIX_COM<N> entry, which stands in for the station's adapter) is
 // named "USB Serial Port (COM<N>)", any other port "Communications Port
@@ -13,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/port_table.h"
@@ -36,18 +40,25 @@ using DeviceSource = std::function<std::optional<DeviceList>()>;
 
 inline constexpr const char* kPortsClassDescription = "Ports (COM & LPT)";
 
-// The device that stands for one port of the table.
+// Linux: the device that stands for one port of the table.
 DeviceRecord portDevice(const PortEntry& port);
 
-// Every port of the table, in the table's order (by COM number).
+// Linux: every port of the table, in the table's order (by COM number).
 DeviceList enumeratePresentDevices(const PortTable& table);
 
-// Enumerates PortTable::fromSystem() at each call.
+// Windows: the text of a device property as the system gives it (REG_SZ,
+// REG_MULTI_SZ or another type's bytes): cut at its first NUL; the strings
+// of a REG_MULTI_SZ joined with ", ".
+std::string devicePropertyText(unsigned long type, std::string_view bytes);
+
+// Builds the system's device set at each call (Linux: enumerates
+// PortTable::fromSystem()).
 DeviceSource systemDeviceSource();
 
 // One serial port as the port field's list shows it: its COM number and the
 // name a person knows it by (UTF-8): on Linux the adapter's USB product and
-// maker ("FT232R USB UART (FTDI)"), else its device file.
+// maker ("FT232R USB UART (FTDI)"), else its device file; on Windows the
+// device's friendly name, else "COM<N>".
 struct SerialPortName {
   int number = 0;
   std::string name;
@@ -64,12 +75,12 @@ using PortNameSource = std::function<std::vector<SerialPortName>()>;
 // Lists PortTable::fromSystem() at each call.
 PortNameSource systemPortNames();
 
-// A cheap look at the devices that changes whenever one comes or goes: the
-// names in the tty class directory. Watching for new devices compares two
-// listings and builds the device set only when they differ.
+// A cheap look at the devices that changes whenever one comes or goes (Linux:
+// the names in the tty class directory; Windows: the system's serial ports).
+// Watching for new devices compares two listings and builds the device set
+// only when they differ.
 using DeviceListing = std::function<std::vector<std::string>()>;
 
-// Lists /sys/class/tty at each call.
 DeviceListing systemDeviceListing();
 
 }  // namespace lotrix::platform

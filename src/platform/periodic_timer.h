@@ -1,7 +1,10 @@
 #pragma once
-// The stand-in for a periodic multimedia timer: one thread per running
-// timer calls the callback on absolute steady_clock deadlines (start +
-// k * period), so the period does not drift.
+// A periodic timer: the callback runs on a thread of the timer's, on the grid
+// start + k * period, so the period does not drift. On Windows it is the
+// multimedia timer (timeSetEvent, 1 ms resolution, periodic, a callback
+// function), whose callbacks run on the system's timer thread; on POSIX a
+// thread per running timer sleeps to absolute steady_clock deadlines
+// (periodic_timer_<system>.cpp).
 //
 // A callback that overruns does not cause a burst: if deadlines passed while
 // it ran, the latest of them fires once at once and the earlier ones are
@@ -35,11 +38,11 @@ class PeriodicTimer : NonCopyable {
   bool running() const;
 
  private:
-  struct Shared;  // what the timer thread uses; kept alive by that thread
+  struct Shared;  // what the timer's callbacks use; kept alive by them
 
   mutable std::mutex mutex_;  // guards the two members below
   std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  std::thread thread_;  // POSIX: the timer's thread
 };
 
 }  // namespace lotrix::platform

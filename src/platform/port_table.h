@@ -1,7 +1,15 @@
 #pragma once
 // The port table: which device file stands behind COM port N.
 //
-// Entries come from two places, in this order:
+// On Windows the COM numbers are the system's own, and an adapter keeps its
+// number: the table is the system's serial ports as the registry lists them
+// (HARDWARE\DEVICEMAP\SERIALCOMM), each as device "\\.\COM<N>", and
+// deviceFor() names "\\.\COM<N>" for any number, whose open the system
+// answers. Nothing of the numbering below is used there
+// (port_table_windows.cpp).
+//
+// On Linux (port_table_linux.cpp) entries come from two places, in this
+// order:
 //  1. LOTRIX_COM<N>=<path> in the environment maps COM N to <path> (a
 //     simulator's pseudo-terminal, a test's pty, an unusual device). Its
 //     identity is its path.
@@ -49,11 +57,11 @@ struct PortEntry {
 // The ports present at one moment, with their numbers.
 class PortTable {
  public:
-  // The process environment and /sys/class/tty, numbered by
-  // PortNumbering::system().
+  // Linux: the process environment and /sys/class/tty, numbered by
+  // PortNumbering::system(). Windows: the registry's serial ports.
   static PortTable fromSystem();
 
-  // A table numbered afresh, as at the start of a run. environment:
+  // Linux: a table numbered afresh, as at the start of a run. environment:
   // "KEY=VALUE" strings; sysfsTtyRoot: a directory holding one entry per tty
   // (a missing directory gives no adapters). Malformed LOTRIX_COM entries
   // (no number, number 0, non-digits, empty path) map nothing; of two
@@ -79,7 +87,7 @@ class PortTable {
   std::vector<int> emptyEntries_;
 };
 
-// The numbers given in one run of the program.
+// Linux: the numbers given in one run of the program.
 class PortNumbering : NonCopyable {
  public:
   // Adapters are mapped to <deviceDirectory>/<tty name>.
@@ -100,6 +108,10 @@ class PortNumbering : NonCopyable {
   std::map<std::string, int> numbers_;  // identity -> number
   std::set<int> given_;
 };
+
+// Decimal digits only, no sign, value 1 or more: "3" and "03" give 3; "+3",
+// "0", "3a" and "" give nothing.
+std::optional<int> portNumberFromDigits(std::string_view digits);
 
 // "\\.\Com3", "\\.\COM3" and "COM3" (prefix case-insensitive) give 3.
 // Nothing when the digits are missing, followed by anything else, out of

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/path_text.h"
+
 namespace lotrix {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kMaxStemTries = 1000;
 // "cannot write /runs/lotrix-....csv: No space left on device": what failed
 // in either language, then the path and the system's message as they are.
 Reason describe(const std::filesystem::path& path, Reason what, std::error_code error) {
-  return what + Reason::same(" " + path.string() + ": " + error.message());
+  return what + Reason::same(" " + platform::pathText(path) + ": " + error.message());
 }
 
 const Reason kCannotCreate{"cannot create", "не удалось создать"};
@@ -26,7 +28,10 @@ const Reason kCannotWrite{"cannot write", "не удалось записать"
 
 // The temporary name of a picture while it is written.
 std::filesystem::path partName(const std::filesystem::path& png) {
-  return png.parent_path() / ("." + png.filename().string() + ".part");
+  std::filesystem::path part = ".";
+  part += png.filename();
+  part += ".part";
+  return png.parent_path() / part;
 }
 
 }  // namespace
@@ -35,7 +40,8 @@ bool RunFiles::ensureFolder(const std::filesystem::path& folder, Reason& error) 
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!ec && std::filesystem::is_directory(folder, ec)) return true;
-  error = Reason{"cannot create the folder ", "не удалось создать папку "} + Reason::same(folder.string() + ": ") +
+  error = Reason{"cannot create the folder ", "не удалось создать папку "} +
+          Reason::same(platform::pathText(folder) + ": ") +
           (ec ? Reason::same(ec.message()) : Reason{"it is not a folder", "это не папка"});
   return false;
 }
@@ -48,7 +54,7 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, Reason& error) {
   std::error_code ec;
   if (!platform::LogFile::createNew(probe, ec)) {
     error = Reason{"cannot write into the folder ", "не удалось записать в папку "} +
-            Reason::same(folder.string() + ": " + ec.message());
+            Reason::same(platform::pathText(folder) + ": " + ec.message());
     return false;
   }
   std::filesystem::remove(probe, ec);
@@ -86,7 +92,7 @@ std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
   }
   const std::string stamp = start.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
   error = Reason{"cannot create a run log in ", "не удалось начать журнал в папке "} +
-          Reason::same(folder.string() + ": ") +
+          Reason::same(platform::pathText(folder) + ": ") +
           Reason{"every name for " + stamp + " is taken", "все имена для " + stamp + " заняты"};
   return nullptr;
 }
@@ -113,7 +119,8 @@ bool encodePng(const QImage& image, QByteArray& bytes) {
 bool RunFiles::writePicture(const QImage& image, Reason& error) {
   QByteArray bytes;
   if (!encodePng(image, bytes)) {
-    error = Reason{"cannot encode the picture ", "не удалось закодировать рисунок "} + Reason::same(png_.string());
+    error = Reason{"cannot encode the picture ", "не удалось закодировать рисунок "} +
+            Reason::same(platform::pathText(png_));
     return false;
   }
   const std::filesystem::path part = partName(png_);

@@ -6,6 +6,7 @@
 
 #include "core/stderr_line.h"
 #include "core/tdata.h"
+#include "platform/path_text.h"
 #include "platform/raw_stderr.h"
 #include "protocol/record_csv.h"
 #include "runlog/run_files.h"
@@ -246,7 +247,7 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   Reason error;
   run_->files = RunFiles::create(settings_.folder, run_->startedAt, error);
   if (run_->files) {
-    run_->name = run_->files->csvPath().string();
+    run_->name = platform::pathText(run_->files->csvPath());
     {
       std::lock_guard lock(mutex_);
       runName_ = run_->name;

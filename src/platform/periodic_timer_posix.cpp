@@ -1,3 +1,6 @@
+// The periodic timer on POSIX: a thread of its own that sleeps to absolute
+// deadlines on steady_clock.
+
 #include "platform/periodic_timer.h"
 
 #include <condition_variable>

@@ -1,0 +1,118 @@
+// The run log's files on Windows: wide paths; created with CREATE_NEW (which
+// fails for any name that is taken, a link included), written at the end of
+// what was appended whole, and told by their volume and file index.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/log_file.h"
+
+namespace lotrix::platform {
+namespace {
+
+// The portable condition where there is one, so that callers can compare
+// with std::errc; the system's own code otherwise.
+std::error_code errorOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return std::make_error_code(std::errc::file_exists);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_WRITE_PROTECT: return std::make_error_code(std::errc::read_only_file_system);
+    default: return {static_cast<int>(code), std::system_category()};
+  }
+}
+
+std::error_code lastError() { return errorOf(GetLastError()); }
+
+struct Identity {
+  DWORD volume = 0;
+  std::uint64_t index = 0;
+};
+
+bool identityOf(HANDLE handle, Identity& identity) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(handle, &info)) return false;
+  identity = {info.dwVolumeSerialNumber, (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
+struct LogFile::State {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::uint64_t size = 0;  // what has been appended whole
+  ~State() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+LogFile::LogFile(std::unique_ptr<State> state) : state_(std::move(state)) {}
+LogFile::~LogFile() = default;
+
+std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
+                                            std::error_code& error) {
+  auto state = std::make_unique<State>();
+  state->handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (state->handle == INVALID_HANDLE_VALUE) {
+    error = lastError();
+    return nullptr;
+  }
+  return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
+}
+
+std::error_code LogFile::append(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED at{};
+    const std::uint64_t offset = state_->size + done;
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!WriteFile(state_->handle, bytes.data() + done, chunk, &written, &at) || written == 0) {
+      const std::error_code error =
+          written == 0 && GetLastError() == ERROR_SUCCESS ? std::make_error_code(std::errc::no_space_on_device)
+                                                          : lastError();
+      // Taken back, so that the file ends with a whole row.
+      if (done != 0) {
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(state_->size);
+        if (SetFilePointerEx(state_->handle, end, nullptr, FILE_BEGIN)) SetEndOfFile(state_->handle);
+      }
+      return error;
+    }
+    done += written;
+  }
+  state_->size += done;
+  return {};
+}
+
+std::error_code LogFile::sync() {
+  if (FlushFileBuffers(state_->handle)) return {};
+  return lastError();
+}
+
+bool LogFile::isAt(const std::filesystem::path& path) const {
+  FILE_STANDARD_INFO standard{};
+  Identity own;
+  if (!GetFileInformationByHandleEx(state_->handle, FileStandardInfo, &standard, sizeof standard) ||
+      standard.DeletePending || !identityOf(state_->handle, own)) {
+    return false;
+  }
+  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (named == INVALID_HANDLE_VALUE) return false;
+  Identity there;
+  const bool same = identityOf(named, there) && there.volume == own.volume && there.index == own.index;
+  CloseHandle(named);
+  return same;
+}
+
+}  // namespace lotrix::platform
