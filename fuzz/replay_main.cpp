@@ -26,11 +26,11 @@ bool replay(const fs::path& file) {
   std::vector<std::uint8_t> input(error ? 0 : static_cast<std::size_t>(size));
   std::ifstream in(file, std::ios::binary);
   if (error || !in.read(reinterpret_cast<char*>(input.data()), static_cast<std::streamsize>(input.size()))) {
-    std::fprintf(stderr, "cannot read %s\n", file.c_str());
+    std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
     return false;
   }
   LLVMFuzzerTestOneInput(input.data(), input.size());
-  std::printf("replayed %s (%zu bytes)\n", file.c_str(), input.size());
+  std::printf("replayed %s (%zu bytes)\n", file.string().c_str(), input.size());
   return true;
 }
 

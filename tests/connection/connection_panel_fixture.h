@@ -24,9 +24,10 @@
 
 namespace lotrix::testing {
 
-// The device of a USB serial adapter that is COM `number`.
+// The device of a USB serial adapter that is COM `number`, as the system
+// lists it.
 inline platform::DeviceRecord adapter(int number) {
-  return platform::portDevice({number, "/dev/ttyUSB0", false, "usb:test"});
+  return {"USB Serial Port (COM" + std::to_string(number) + ")", "USB Serial Port", platform::kPortsClassDescription};
 }
 
 // What the panel showed when one of its outputs fired.

@@ -115,6 +115,8 @@ TEST_F(Discovery, EveryPassStartsWithNoClassesMet) {
   EXPECT_EQ(discover(list), (V{"9", "9"}));
 }
 
+#ifndef _WIN32
+// Linux: the port table's LOTRIX_COM<N> entries (Windows has its own walk).
 TEST_F(Discovery, SystemPortTableProposesTheNumberThatOpens) {
   ASSERT_EQ(setenv("LOTRIX_COM195", "/dev/lotrix-discovery-test", 1), 0);
   THiDeviceInfo system;
@@ -126,6 +128,7 @@ TEST_F(Discovery, SystemPortTableProposesTheNumberThatOpens) {
   EXPECT_NE(std::find(field.texts.begin(), field.texts.end(), "195"), field.texts.end());
   EXPECT_EQ(table.deviceFor(TData("195").toInt()), "/dev/lotrix-discovery-test");
 }
+#endif
 
 using DeviceInfo = testing::DeliveryOn;
 
