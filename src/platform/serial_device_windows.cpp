@@ -45,20 +45,22 @@ std::string systemMessage(DWORD error) {
   return message;
 }
 
-// "COM3: Access is denied (is the port in use by another program?)"
-std::string systemError(const std::string& port, DWORD error, std::string_view what = {}) {
-  std::string text = port + ": ";
-  if (!what.empty()) text += std::string(what) + ": ";
-  text += systemMessage(error);
+// "COM3: Access is denied (is the port in use by another program?)": the
+// system's message as the system gives it, with the hints of the POSIX side
+// where the error has one. Windows refuses a port that another program holds
+// with "access denied".
+Reason systemError(const std::string& port, DWORD error, Reason what = {}) {
+  if (!what.empty()) what += Reason::same(": ");
+  Reason text = Reason::same(port + ": ") + what + Reason::same(systemMessage(error));
   switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY: text += " (is the port in use by another program?)"; break;
+    case ERROR_BUSY: text += {" (is the port in use by another program?)", " (порт занят другой программой?)"}; break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_NOT_READY: text += " (is the adapter plugged in?)"; break;
+    case ERROR_NOT_READY: text += {" (is the adapter plugged in?)", " (адаптер подключён?)"}; break;
     default: break;
   }
   return text;
@@ -140,10 +142,10 @@ Wait finish(HANDLE handle, HANDLE wake, OVERLAPPED& io, BOOL started, DWORD& tra
 }  // namespace
 
 SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const std::string& device,
-                                                const SerialMode& mode, std::string& error) {
+                                                const SerialMode& mode, Reason& error) {
   NativePtr native(new Native);
   if (native->wake.handle == nullptr) {
-    error = systemError(port, GetLastError(), "cannot create an event");
+    error = systemError(port, GetLastError(), {"cannot create an event", "не удалось создать событие"});
     return nullptr;
   }
   // Exclusive: no sharing, as the design opens the port.
@@ -158,11 +160,13 @@ SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const 
   GetCommState(native->handle, &dcb);  // the driver's other settings; its result does not matter
   const std::string text = modeText(mode);
   if (!BuildCommDCBA(text.c_str(), &dcb)) {
-    error = systemError(port, GetLastError(), "bad mode string \"" + text + "\"");
+    error = systemError(port, GetLastError(),
+                        Reason{"bad mode string", "неверная строка режима"} + Reason::same(" \"" + text + "\""));
     return nullptr;
   }
   if (!SetCommState(native->handle, &dcb)) {
-    error = systemError(port, GetLastError(), "cannot apply line settings");
+    error = systemError(port, GetLastError(),
+                        {"cannot apply line settings", "не удалось задать параметры линии"});
     return nullptr;
   }
   COMMTIMEOUTS timeouts{};
@@ -172,7 +176,7 @@ SerialDevice::NativePtr SerialDevice::openNative(const std::string& port, const 
   timeouts.WriteTotalTimeoutMultiplier = kTimeoutMs;
   timeouts.WriteTotalTimeoutConstant = kTimeoutMs;
   if (!SetCommTimeouts(native->handle, &timeouts)) {
-    error = systemError(port, GetLastError(), "cannot set the time-outs");
+    error = systemError(port, GetLastError(), {"cannot set the time-outs", "не удалось задать тайм-ауты"});
     return nullptr;
   }
   return native;
