@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -105,8 +106,12 @@ Queue& queue() {
   return *q;
 }
 
-// This thread's open batch.
-thread_local std::vector<Call> batch;
+// This thread's open batch, made when the batch gets its first call and
+// gone when it closes. A pointer, so that a thread leaves no thread_local
+// object to destroy when it ends: mingw-w64's runtime may release a thread's
+// thread_local storage before it runs their destructors, which then read
+// freed memory.
+thread_local std::vector<Call>* batch = nullptr;
 
 void runQueue() {
   std::vector<Call> calls;
@@ -152,7 +157,10 @@ void send(std::vector<Call>& calls) {
   }
 }
 
-void sendBatch() { send(batch); }
+void sendBatch() {
+  const std::unique_ptr<std::vector<Call>> calls(std::exchange(batch, nullptr));
+  if (calls) send(*calls);
+}
 
 [[maybe_unused]] const bool batchHandlerSet = (HandOverBatch::setCloseHandler(&sendBatch), true);
 
@@ -173,7 +181,8 @@ void handOver(const QObject* context, int state, std::function<void()> work,
   }
   Call call{context, state, const_cast<QObject*>(context), std::move(work)};
   if (HandOverBatch::isOpen()) {
-    enqueue(batch, std::move(call));
+    if (!batch) batch = new std::vector<Call>;
+    enqueue(*batch, std::move(call));
     return;
   }
   std::vector<Call> one;
