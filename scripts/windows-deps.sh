@@ -23,7 +23,7 @@ jobs=${LOTRIX_JOBS:-$(nproc)}
 triple=x86_64-w64-mingw32
 
 packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-          wine wine64 nsis dpkg-dev xz-utils cmake ninja-build googletest qt6-base-dev)
+          wine wine64 fonts-wine fonts-liberation nsis dpkg-dev xz-utils cmake ninja-build googletest qt6-base-dev)
 
 # What the build is configured with; a change here makes a new cache entry.
 qt_options=(
