@@ -57,8 +57,8 @@ DeviceSource systemDeviceSource();
 
 // One serial port as the port field's list shows it: its COM number and the
 // name a person knows it by (UTF-8): on Linux the adapter's USB product and
-// maker ("FT232R USB UART (FTDI)"), else its device file; on Windows the
-// device's friendly name, else "COM<N>".
+// maker ("FT232R USB UART (FTDI)"), else its device file; on Windows
+// "COM<N>".
 struct SerialPortName {
   int number = 0;
   std::string name;

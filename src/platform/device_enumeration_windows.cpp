@@ -105,6 +105,18 @@ DeviceSource systemDeviceSource() {
   };
 }
 
+std::vector<SerialPortName> serialPortNames(const PortTable& table) {
+  std::vector<SerialPortName> names;
+  for (const PortEntry& port : table.entries()) {
+    names.push_back({port.number, port.label.empty() ? "COM" + std::to_string(port.number) : port.label});
+  }
+  return names;
+}
+
+PortNameSource systemPortNames() {
+  return [] { return serialPortNames(PortTable::fromSystem()); };
+}
+
 DeviceListing systemDeviceListing() {
   return [] {
     std::vector<std::string> names;
