@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the RelWithDebInfo build, its tests once more
-# under a Russian locale, a 60 s soak of the real monitor, the same tests
-# under AddressSanitizer + UBSan and under ThreadSanitizer, and a short run of
-# each fuzzer. Exits non-zero when anything fails.
+# under a Russian locale, the Windows build and its tests under wine, a 60 s
+# soak of the real monitor, the same tests under AddressSanitizer + UBSan and
+# under ThreadSanitizer, and a short run of each fuzzer. Exits non-zero when
+# anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,10 @@ ctest --preset werror -j "$jobs" "${retry[@]}"
 
 step "The same tests on a Russian desktop (ru_RU.UTF-8: a decimal comma, Russian system messages)"
 LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --preset werror -j "$jobs" "${retry[@]}"
+
+# The Windows program, cross-built with mingw-w64 and tested under wine (its
+# end-to-end run drives it against this build's simulator).
+LOTRIX_JOBS=$jobs scripts/windows-test.sh
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
 BUILD=build/werror bench/soak "$soak_seconds"
