@@ -110,7 +110,7 @@ class LayerRules {
     const std::string used = layerOfQuoted(file, include.target);
     if (used == kOutside) return "a file outside src";
     if (used.empty() || used == layer) return "";
-    if (layer.empty()) return "folder " + file.parent_path().string() + " may not use layer " + used;
+    if (layer.empty()) return "folder " + file.parent_path().generic_string() + " may not use layer " + used;
     if (!uses_.at(layer).contains(used)) {
       std::string allowed;
       for (const std::string& name : uses_.at(layer)) allowed += (allowed.empty() ? "" : ", ") + name;
@@ -168,7 +168,7 @@ Scan scanTree(const fs::path& root) {
       for (const auto& [line, include] : includesOf(entry.path())) {
         const std::string rule = rules.broken(file, include);
         if (!rule.empty()) {
-          scan.breaks.push_back(file.string() + ":" + std::to_string(line) + ": " +
+          scan.breaks.push_back(file.generic_string() + ":" + std::to_string(line) + ": " +
                                 include.target + ": " + rule);
         }
       }
