@@ -58,7 +58,6 @@ bool holdsLink(PointKind kind) { return kind == PointKind::kEvent || kind == Poi
 
 // Writes into the current record; the record's own members stay private.
 struct NetworkWriter {
-  static NetworkRecord* record() noexcept { return t_current.record; }
   static void add(NetworkRecord::Point point) {
     point.scope = t_current.scope;
     t_current.record->points_.push_back(std::move(point));
@@ -88,9 +87,13 @@ struct NetworkWriter {
 NetworkRecording::NetworkRecording(NetworkRecord& record) {
   if (t_current.record) throw std::logic_error("a network recording is already current");
   t_current = {&record, NetworkRecord::kNoScope};
+  network::detail::t_recording = true;
 }
 
-NetworkRecording::~NetworkRecording() { t_current = {}; }
+NetworkRecording::~NetworkRecording() {
+  t_current = {};
+  network::detail::t_recording = false;
+}
 
 ContainerScope::ContainerScope(std::string_view name, const void* wrapper) {
   NetworkRecord* record = t_current.record;
@@ -105,13 +108,12 @@ ContainerScope::~ContainerScope() {
   if (open_ && t_current.record) t_current.scope = outer_;
 }
 
-namespace network {
+namespace network::detail {
 
-bool recording() noexcept { return NetworkWriter::record() != nullptr; }
+thread_local bool t_recording = false;
 
 void addPoint(const PointId& id, const void* holder, std::size_t extent, std::string_view name,
               int number, bool edge) {
-  if (!recording()) return;
   NetworkWriter::add(NetworkRecord::Point{.id = id,
                                           .holder = holder,
                                           .extent = extent,
@@ -121,31 +123,21 @@ void addPoint(const PointId& id, const void* holder, std::size_t extent, std::st
 }
 
 void addLink(const PointId& from, const PointId& to, const BuildSite& where) {
-  if (!recording()) return;
   NetworkWriter::add(NetworkRecord::LinkEntry{.from = from, .to = to, .site = where});
 }
 
 void addElement(const NamedElement& element) {
-  if (!recording()) return;
   NetworkWriter::add(NetworkRecord::Element{.address = element.address,
                                             .size = element.size,
                                             .name = std::string(element.name),
                                             .type = withoutNamespace(element.type)});
 }
 
-void addOptional(const PointId& id) {
-  if (recording()) NetworkWriter::addOptional(id);
-}
+void addOptional(const PointId& id) { NetworkWriter::addOptional(id); }
 
-void containerBuilt(const BuildSite& where) {
-  if (recording()) NetworkWriter::containerBuilt(where);
-}
+void containerBuilt(const BuildSite& where) { NetworkWriter::containerBuilt(where); }
 
-}  // namespace network
-
-void nameElements(std::initializer_list<NamedElement> elements) {
-  for (const NamedElement& element : elements) network::addElement(element);
-}
+}  // namespace network::detail
 
 bool NetworkRecord::isOptional(const PointId& id) const {
   return std::find(optional_.begin(), optional_.end(), id) != optional_.end();

@@ -155,7 +155,7 @@ class ContainerScope : NonCopyable {
 struct NamedElement {
   template <class T>
   NamedElement(const T& element, std::string_view elementName)
-      : address(&element), size(sizeof(T)), name(elementName), type(detail::typeName<T>()) {}
+      : address(&element), size(sizeof(T)), name(elementName), type(detail::kTypeName<T>) {}
 
   const void* address;
   std::size_t size;
@@ -165,29 +165,48 @@ struct NamedElement {
 
 // What the points and the containers write while a recording is current;
 // each does nothing otherwise.
+// Without a recording each costs one test of a thread-local flag: networks
+// are also built where no one records them (a tool's, a test's).
 namespace network {
 
-bool recording() noexcept;
-// `holder` is the object the point is part of (the point itself for an
-// event or a data point; the element for a numbered point, an input or a
-// source), `extent` its size.
+namespace detail {
+extern thread_local bool t_recording;
 void addPoint(const PointId& id, const void* holder, std::size_t extent, std::string_view name,
-              int number = -1, bool edge = false);
-template <class Holder>
-void addPoint(const PointId& id, const Holder* holder, std::string_view name, int number = -1,
-              bool edge = false) {
-  addPoint(id, holder, sizeof(Holder), name, number, edge);
-}
+              int number, bool edge);
 void addLink(const PointId& from, const PointId& to, const BuildSite& where);
 void addElement(const NamedElement& element);
 void addOptional(const PointId& id);
-// Called by every container's constructor: where the container is built.
 void containerBuilt(const BuildSite& where);
+}  // namespace detail
+
+inline bool recording() noexcept { return detail::t_recording; }
+
+// `holder` is the object the point is part of (the point itself for an
+// event or a data point; the element for a numbered point, an input or a
+// source).
+template <class Holder>
+void addPoint(const PointId& id, const Holder* holder, std::string_view name, int number = -1,
+              bool edge = false) {
+  if (recording()) detail::addPoint(id, holder, sizeof(Holder), name, number, edge);
+}
+inline void addLink(const PointId& from, const PointId& to, const BuildSite& where) {
+  if (recording()) detail::addLink(from, to, where);
+}
+inline void addOptional(const PointId& id) {
+  if (recording()) detail::addOptional(id);
+}
+// Called by every container's constructor: where the container is built.
+inline void containerBuilt(const BuildSite& where) {
+  if (recording()) detail::containerBuilt(where);
+}
 
 }  // namespace network
 
 // Names elements of the container being built, in creation order:
 //   nameElements({{mainForm, "mainForm"}, {serialPort, "serialPort"}});
-void nameElements(std::initializer_list<NamedElement> elements);
+inline void nameElements(std::initializer_list<NamedElement> elements) {
+  if (!network::recording()) return;
+  for (const NamedElement& element : elements) network::detail::addElement(element);
+}
 
 }  // namespace lotrix

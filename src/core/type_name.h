@@ -18,4 +18,8 @@ constexpr std::string_view typeName() {
   return signature.substr(0, signature.find_first_of(";]"));
 }
 
+// Computed once, when the program is compiled.
+template <class T>
+inline constexpr std::string_view kTypeName = typeName<T>();
+
 }  // namespace lotrix::detail

@@ -8,7 +8,10 @@ namespace lotrix {
 TelemetryDecoder::TelemetryDecoder() {
   nameElements({{fieldHub_, "fieldHub_"}});
   for (std::size_t n = 0; n < kFieldCount; ++n) {
-    nameElements({{searches_[n], "searches_[" + std::string(kFieldTable[n].marker) + "]"}});
+    // The names are made only for a record: a decoder is built per network.
+    if (network::recording()) {
+      nameElements({{searches_[n], "searches_[" + std::string(kFieldTable[n].marker) + "]"}});
+    }
     // Left unlinked by design: a search reads the record it is given, and
     // only its found-value event is used.
     markOptional(searches_[n].onEndSearch, searches_[n].dataText);
