@@ -112,7 +112,7 @@ namespace network::detail {
 
 thread_local bool t_recording = false;
 
-void addPoint(const PointId& id, const void* holder, std::size_t extent, std::string_view name,
+void addPoint(const PointId& id, const void* holder, std::size_t extent, const char* name,
               int number, bool edge) {
   NetworkWriter::add(NetworkRecord::Point{.id = id,
                                           .holder = holder,

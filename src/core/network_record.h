@@ -154,12 +154,12 @@ class ContainerScope : NonCopyable {
 // One element and the name its container gives it.
 struct NamedElement {
   template <class T>
-  NamedElement(const T& element, std::string_view elementName)
+  NamedElement(const T& element, const char* elementName)
       : address(&element), size(sizeof(T)), name(elementName), type(detail::kTypeName<T>) {}
 
   const void* address;
   std::size_t size;
-  std::string_view name;
+  const char* name;
   std::string_view type;
 };
 
@@ -171,7 +171,7 @@ namespace network {
 
 namespace detail {
 extern thread_local bool t_recording;
-void addPoint(const PointId& id, const void* holder, std::size_t extent, std::string_view name,
+void addPoint(const PointId& id, const void* holder, std::size_t extent, const char* name,
               int number, bool edge);
 void addLink(const PointId& from, const PointId& to, const BuildSite& where);
 void addElement(const NamedElement& element);
@@ -183,9 +183,9 @@ inline bool recording() noexcept { return detail::t_recording; }
 
 // `holder` is the object the point is part of (the point itself for an
 // event or a data point; the element for a numbered point, an input or a
-// source).
+// source). The name is a C string, measured only when it is recorded.
 template <class Holder>
-void addPoint(const PointId& id, const Holder* holder, std::string_view name, int number = -1,
+void addPoint(const PointId& id, const Holder* holder, const char* name, int number = -1,
               bool edge = false) {
   if (recording()) detail::addPoint(id, holder, sizeof(Holder), name, number, edge);
 }

@@ -67,7 +67,7 @@ inline PointId pointIdOf(const Input& to) {
 
 // An input of an element, by the member's name, for the network's record.
 template <auto Method, class C>
-Input input(C* self, std::string_view name) {
+Input input(C* self, const char* name) {
   Input made = input<Method>(self);
   network::addPoint(pointIdOf(made), self, name);
   return made;
@@ -110,7 +110,7 @@ class Event {
  public:
   Event() = default;
   // `name` is the member's, for the network's record.
-  explicit Event(std::string_view name) { network::addPoint(pointId(), this, name); }
+  explicit Event(const char* name) { network::addPoint(pointId(), this, name); }
 
   void fire(TData& data) const { dispatch(link_, data); }
   void fire(TData&& data) const { dispatch(link_, data); }
@@ -157,7 +157,7 @@ inline PointId pointIdOf(const DataSource& to) {
 
 // A data source of an element, by the member's name, for the network's record.
 template <auto Method, class C>
-DataSource source(C* self, std::string_view name) {
+DataSource source(C* self, const char* name) {
   DataSource made = source<Method>(self);
   network::addPoint(pointIdOf(made), self, name);
   return made;
@@ -168,7 +168,7 @@ class DataPoint {
  public:
   DataPoint() = default;
   // `name` is the member's, for the network's record.
-  explicit DataPoint(std::string_view name) { network::addPoint(pointId(), this, name); }
+  explicit DataPoint(const char* name) { network::addPoint(pointId(), this, name); }
 
   // Asks the linked source. False, with `out` untouched, while delivery is
   // off or the point is unlinked; false also when the answer is the no-value

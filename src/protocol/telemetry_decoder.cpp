@@ -10,7 +10,8 @@ TelemetryDecoder::TelemetryDecoder() {
   for (std::size_t n = 0; n < kFieldCount; ++n) {
     // The names are made only for a record: a decoder is built per network.
     if (network::recording()) {
-      nameElements({{searches_[n], "searches_[" + std::string(kFieldTable[n].marker) + "]"}});
+      const std::string name = "searches_[" + std::string(kFieldTable[n].marker) + "]";
+      nameElements({{searches_[n], name.c_str()}});
     }
     // Left unlinked by design: a search reads the record it is given, and
     // only its found-value event is used.
