@@ -87,12 +87,12 @@ struct NetworkWriter {
 NetworkRecording::NetworkRecording(NetworkRecord& record) {
   if (t_current.record) throw std::logic_error("a network recording is already current");
   t_current = {&record, NetworkRecord::kNoScope};
-  network::detail::t_recording = true;
+  network::detail::g_recordings.fetch_add(1, std::memory_order_relaxed);
 }
 
 NetworkRecording::~NetworkRecording() {
   t_current = {};
-  network::detail::t_recording = false;
+  network::detail::g_recordings.fetch_sub(1, std::memory_order_relaxed);
 }
 
 ContainerScope::ContainerScope(std::string_view name, const void* wrapper) {
@@ -110,7 +110,9 @@ ContainerScope::~ContainerScope() {
 
 namespace network::detail {
 
-thread_local bool t_recording = false;
+std::atomic<int> g_recordings{0};
+
+bool recordingHere() noexcept { return t_current.record != nullptr; }
 
 void addPoint(const PointId& id, const void* holder, std::size_t extent, const char* name,
               int number, bool edge) {

@@ -34,6 +34,7 @@
 //
 // Threads: a recording belongs to the thread that made it.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -165,12 +166,14 @@ struct NamedElement {
 
 // What the points and the containers write while a recording is current;
 // each does nothing otherwise.
-// Without a recording each costs one test of a thread-local flag: networks
-// are also built where no one records them (a tool's, a test's).
+// Without a recording each costs one load of a process-wide count: networks
+// are also built where no one records them (a tool's, a test's, the
+// fuzzer's for every input).
 namespace network {
 
 namespace detail {
-extern thread_local bool t_recording;
+extern std::atomic<int> g_recordings;  // current on any thread
+bool recordingHere() noexcept;         // current on this thread
 void addPoint(const PointId& id, const void* holder, std::size_t extent, const char* name,
               int number, bool edge);
 void addLink(const PointId& from, const PointId& to, const BuildSite& where);
@@ -179,7 +182,9 @@ void addOptional(const PointId& id);
 void containerBuilt(const BuildSite& where);
 }  // namespace detail
 
-inline bool recording() noexcept { return detail::t_recording; }
+inline bool recording() noexcept {
+  return detail::g_recordings.load(std::memory_order_relaxed) != 0 && detail::recordingHere();
+}
 
 // `holder` is the object the point is part of (the point itself for an
 // event or a data point; the element for a numbered point, an input or a
