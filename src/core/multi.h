@@ -36,6 +36,7 @@ class THIEditMulti : NonCopyable {
  public:
   THIEditMulti(std::size_t inputs, std::size_t outputs, std::size_t dataPoints)
       : inputs_(inputs), dataPoints_(dataPoints), outputCount_(outputs) {
+    if (!network::recording()) return;
     nameElements({{*this, "edit"}});
     for (std::size_t n = 0; n < inputs; ++n) {
       network::addPoint(inputs_[n].pointId(), this, "in", static_cast<int>(n));
@@ -121,7 +122,7 @@ namespace detail {
 // by `wrapper` (nullptr at the top).
 template <class TContainer, class... Args>
 std::unique_ptr<TContainer> buildInside(const void* wrapper, Args&&... args) {
-  const ContainerScope scope(detail::typeName<TContainer>(), wrapper);
+  const ContainerScope scope(detail::kTypeName<TContainer>, wrapper);
   return std::make_unique<TContainer>(std::forward<Args>(args)...);
 }
 
@@ -162,6 +163,7 @@ class WrapperPoints : NonCopyable {
     dataCount_ = edit.dataCount();
     outputs_.resize(edit.outputCount());
     // Outside the container's scope: these are points of its parent.
+    if (!network::recording()) return;
     for (std::size_t n = 0; n < inputCount_; ++n) {
       network::addPoint(pointIdOf(in(n)), this, "in", static_cast<int>(n), true);
     }
@@ -199,7 +201,7 @@ class THIMultiElement final : public detail::WrapperPoints {
   template <class... Args>
   explicit THIMultiElement(Args&&... args)
       : container_(detail::buildInside<TContainer>(this, std::forward<Args>(args)...)) {
-    setShape(container_->editor(), detail::typeName<TContainer>());
+    setShape(container_->editor(), detail::kTypeName<TContainer>);
     container_->editor().attach(outputs());
     Delivery::finishBuild();
   }
@@ -220,7 +222,7 @@ class THIMultiElementEx final : public detail::WrapperPoints {
   template <class... Args>
   explicit THIMultiElementEx(Args&&... args) {
     auto first = detail::buildInside<TContainer>(this, std::forward<Args>(args)...);
-    setShape(first->edit, detail::typeName<TContainer>());
+    setShape(first->edit, detail::kTypeName<TContainer>);
     add(std::move(first));
   }
   ~THIMultiElementEx() {

@@ -48,7 +48,7 @@ void connect(Event& from, const Input& to, BuildSite where) {
   if (from.link_) throwLinkedTwice("event point", from.linkedAt_, where);
   from.link_ = to.link;
   from.linkedAt_ = where;
-  network::addLink(from.pointId(), pointIdOf(to), where);
+  if (network::recording()) network::addLink(from.pointId(), pointIdOf(to), where);
 }
 
 void connect(DataPoint& from, const DataSource& to, BuildSite where) {
@@ -58,7 +58,7 @@ void connect(DataPoint& from, const DataSource& to, BuildSite where) {
   if (from.source_.getter) throwLinkedTwice("data point", from.linkedAt_, where);
   from.source_ = to;
   from.linkedAt_ = where;
-  network::addLink(from.pointId(), pointIdOf(to), where);
+  if (network::recording()) network::addLink(from.pointId(), pointIdOf(to), where);
 }
 
 bool DataPoint::read(TData& out) const {

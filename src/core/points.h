@@ -196,7 +196,7 @@ inline PointId pointIdOf(const DataPoint& point) { return point.pointId(); }
 
 template <class... Points>
 void markOptional(const Points&... points) {
-  (network::addOptional(pointIdOf(points)), ...);
+  if (network::recording()) (network::addOptional(pointIdOf(points)), ...);
 }
 
 // The numbered output events of an element (a hub, a splitter). Output n
@@ -210,6 +210,7 @@ class NumberedOutputs : NonCopyable {
  protected:
   // `owner` names the element in messages.
   NumberedOutputs(std::size_t count, std::string_view owner) : outputs_(count), owner_(owner) {
+    if (!network::recording()) return;
     for (std::size_t n = 0; n < count; ++n) {
       network::addPoint(outputs_[n].pointId(), this, "out", static_cast<int>(n));
     }

@@ -11,6 +11,7 @@ namespace lotrix {
 
 THIFormatStr::THIFormatStr(std::size_t arguments, std::string mask)
     : mask_(std::move(mask)), args_(arguments) {
+  if (!network::recording()) return;
   for (std::size_t n = 0; n < arguments; ++n) {
     network::addPoint(args_[n].pointId(), this, "dataArg", static_cast<int>(n + 1));
   }

@@ -6,18 +6,19 @@
 namespace lotrix {
 
 TelemetryDecoder::TelemetryDecoder() {
-  nameElements({{fieldHub_, "fieldHub_"}});
-  for (std::size_t n = 0; n < kFieldCount; ++n) {
-    // The names are made only for a record: a decoder is built per network.
-    if (network::recording()) {
+  // For the network's record only, which a decoder built per input of the
+  // fuzzer does without.
+  if (network::recording()) {
+    nameElements({{fieldHub_, "fieldHub_"}});
+    for (std::size_t n = 0; n < kFieldCount; ++n) {
       const std::string name = "searches_[" + std::string(kFieldTable[n].marker) + "]";
       nameElements({{searches_[n], name.c_str()}});
+      // Left unlinked by design: a search reads the record it is given, and
+      // only its found-value event is used.
+      markOptional(searches_[n].onEndSearch, searches_[n].dataText);
     }
-    // Left unlinked by design: a search reads the record it is given, and
-    // only its found-value event is used.
-    markOptional(searches_[n].onEndSearch, searches_[n].dataText);
+    markOptional(fieldHub_.out(kFieldCount));  // the last one stays free
   }
-  markOptional(fieldHub_.out(kFieldCount));  // the last one stays free
   for (std::size_t n = 0; n < kFieldCount; ++n) connect(fieldHub_.out(n), searches_[n].doSearch);
 }
 
