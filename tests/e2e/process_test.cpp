@@ -81,9 +81,12 @@ TEST(Process, PrintsAndExitsWithoutADisplay) {
               "lotrix: cannot write the output: No space left on device\nexit 1\n")
         << args;
   }
-  // Qt's offscreen platform may add its own line before it.
-  EXPECT_TRUE(run(program + "--print-network 2>&1 >/dev/full; echo \"exit $?\"")
-                  .ends_with("lotrix: cannot write the output: No space left on device\nexit 1\n"));
+  // The network is printed after the application object has taken the
+  // desktop's locale, so the system's message is in its language; Qt's
+  // offscreen platform may add a line of its own before it.
+  const std::string full = run(program + "--print-network 2>&1 >/dev/full; echo \"exit $?\"");
+  EXPECT_NE(full.find("lotrix: cannot write the output: "), std::string::npos) << full;
+  EXPECT_TRUE(full.ends_with("\nexit 1\n")) << full;
 }
 
 // The network is printed without a display, and Graphviz reads it.
