@@ -1,6 +1,8 @@
 // The temperature graph as the main window builds it (518 x 511, four lines),
-// painted on the offscreen platform: a full paint with 1002 samples on every
-// line, and one new sample on each line followed by the paint it asks for.
+// painted on the offscreen platform: a paint with 1002 samples on every
+// line, a full redraw of full lines at the designed span and at the largest
+// --graph-samples, and one new sample on each line followed by the paint it
+// asks for.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/delivery.h"
@@ -35,9 +38,12 @@ struct Graph {
   std::vector<std::unique_ptr<THIPlotLines>> lines;
   int samples = 0;
 
-  Graph() {
+  // `span`: the sample axis' (--graph-samples).
+  explicit Graph(int span = 1000) {
     window.resize(904, 511);
-    graph = std::make_unique<THIPlotter>(&window, graphSettings());
+    PlotterSettings settings = graphSettings();
+    settings.xRange.max = span;
+    graph = std::make_unique<THIPlotter>(&window, settings);
     for (std::uint32_t color : {0x0000FFu, 0xFF0000u, 0xFF00FFu, 0xF0CAA6u}) {
       lines.push_back(std::make_unique<THIPlotLines>(PlotLinesSettings{.color = color}));
       graph->attach(*lines.back());
@@ -72,6 +78,24 @@ void BM_PlotPaint(benchmark::State& state) {
   for (auto _ : state) widget->repaint();
 }
 BENCHMARK(BM_PlotPaint)->Unit(benchmark::kMicrosecond);
+
+// A full redraw of the kept surface (as after a resize) with every line
+// full: samples 0 to span + 1 stored on the sample axis of --graph-samples.
+void BM_PlotRedraw(benchmark::State& state) {
+  const int span = static_cast<int>(state.range(0));
+  Graph g(span);
+  // From another thread, as the records come: one update for all.
+  std::thread([&] { g.fill(span + 2); }).join();
+  QApplication::processEvents();
+  QWidget* widget = g.graph->widget();
+  int width = widget->width();
+  for (auto _ : state) {
+    width ^= 1;  // 518 and 519 pixels in turn: each size draws all again
+    widget->resize(width, widget->height());
+    widget->repaint();
+  }
+}
+BENCHMARK(BM_PlotRedraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // While the graph fills: every 1000 appends it starts afresh (outside the
 // timing), so a line never passes the end of the sample axis.
