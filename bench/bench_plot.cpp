@@ -95,7 +95,7 @@ void BM_PlotRedraw(benchmark::State& state) {
     widget->repaint();
   }
 }
-BENCHMARK(BM_PlotRedraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlotRedraw)->Arg(1000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
 // While the graph fills: every 1000 appends it starts afresh (outside the
 // timing), so a line never passes the end of the sample axis.

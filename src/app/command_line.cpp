@@ -57,7 +57,7 @@ const std::vector<OptionEntry>& optionTable() {
          return QString();
        }},
       {{{QStringLiteral("graph-samples")},
-        QStringLiteral("Let the graph's sample axis span N samples (default 1000; 1 to 100000), "
+        QStringLiteral("Let the graph's sample axis span N samples (default 1000; 1 to 9999), "
                        "for runs longer than 1000 records."),
         QStringLiteral("N")},
        [](MonitorOptions& o, const QString& n) {

@@ -36,11 +36,12 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDisplayLost = 3;  // the connection to the display broke
 
 // --graph-samples N: the span of the graph's sample axis. The default is the
-// designed one; a line stores at most N + 2 samples, so the bound keeps
-// memory and a full repaint small (100000 samples are about 7 hours at 4
-// records a second).
+// designed one. The axis' last label is N, centred on the plot's right edge:
+// four digits are as many as the window shows whole there at its size. 9999
+// samples are over 40 minutes at 4 records a second; a line stores at most
+// N + 2 of them.
 inline constexpr int kDefaultGraphSamples = 1000;
-inline constexpr int kMaxGraphSamples = 100000;
+inline constexpr int kMaxGraphSamples = 9999;
 
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {

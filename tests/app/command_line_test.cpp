@@ -119,9 +119,9 @@ TEST(CommandLine, GraphSamplesSetsTheSampleAxisSpan) {
     int samples;  // 0: refused
   } cases[] = {
       {{"--graph-samples", "1500"}, 1500}, {{"--graph-samples=2000"}, 2000},
-      {{"--graph-samples", "1"}, 1},       {{"--graph-samples", "100000"}, 100000},
+      {{"--graph-samples", "1"}, 1},       {{"--graph-samples", "9999"}, 9999},
       {{"--graph-samples", "0042"}, 42},   {{"--graph-samples", "0"}, 0},
-      {{"--graph-samples", "100001"}, 0},  {{"--graph-samples", "99999999999999999999"}, 0},
+      {{"--graph-samples", "10000"}, 0},   {{"--graph-samples", "99999999999999999999"}, 0},
       {{"--graph-samples", "-5"}, 0},      {{"--graph-samples=+5"}, 0},
       {{"--graph-samples", "1.5"}, 0},     {{"--graph-samples", "1,5"}, 0},
       {{"--graph-samples", "1e3"}, 0},     {{"--graph-samples", " 100"}, 0},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "display/plot_border.h"
 #include "display/plot_render.h"
 #include "display/plotter.h"
 #include "graph_fixture.h"
@@ -121,8 +122,9 @@ void PrintTo(const SpacingCase& c, std::ostream* os) {
 class LabelSpacing : public testing::DeliveryOn, public ::testing::WithParamInterface<SpacingCase> {};
 
 // A run of ink wider (sample axis) or higher (value axis) than any single
-// label is two labels run together.
-TEST_P(LabelSpacing, NeighbouringLabelsNeverRunTogether) {
+// label is two labels run together. The last label ends where the window
+// still shows the surface (its last columns lie under the border).
+TEST_P(LabelSpacing, NeighbouringLabelsNeverRunTogetherAndTheLastOneIsShownWhole) {
   const SpacingCase c = GetParam();
   PlotterSettings settings = graphSettings(c.size.width(), c.size.height());
   settings.xRange.max = c.span;
@@ -139,6 +141,8 @@ TEST_P(LabelSpacing, NeighbouringLabelsNeverRunTogether) {
   EXPECT_GE(columns.size(), 2u);
   EXPECT_GE(rows.size(), 2u);
   for (const InkRun& run : columns) EXPECT_LE(run.length(), largest.width()) << "columns " << run.first;
+  ASSERT_FALSE(columns.empty());
+  EXPECT_LT(columns.back().last, image.width() - at(2 * kPlotBorderWidth));
   for (const InkRun& run : rows) EXPECT_LE(run.length(), largest.height()) << "rows " << run.first;
 }
 
@@ -148,10 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{QSize(518, 511), 1000, 1},  // the designed size
                       SpacingCase{QSize(518, 511), 1000, 2},
                       SpacingCase{QSize(518, 511), 1234, 1},
-                      SpacingCase{QSize(518, 511), 100000, 1},
-                      SpacingCase{QSize(256, 456), 100000, 1.5},
+                      SpacingCase{QSize(518, 511), 9999, 1},
+                      SpacingCase{QSize(256, 456), 9999, 1.5},
                       SpacingCase{QSize(1200, 900), 2000, 1},
-                      SpacingCase{QSize(2055, 600), 100000, 1}),
+                      SpacingCase{QSize(2055, 600), 9999, 1}),
     [](const ::testing::TestParamInfo<SpacingCase>& test) { return "Case" + std::to_string(test.index); });
 
 // At the designed size "950" once ran into "1000": the sample axis keeps
