@@ -1,6 +1,6 @@
 #pragma once
 // The element network as data. While a NetworkRecording is current on a
-// thread, every point made there, every link that connect() makes and every
+// thread, every named point made there, every link that connect() makes and every
 // container built through buildContainer() is written into its
 // NetworkRecord; the record can then be checked (requireComplete) and
 // printed (core/network_dot.h). Without a recording nothing is written, and

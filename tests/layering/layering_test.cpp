@@ -205,6 +205,33 @@ TEST(Layering, APlantedIncludeFailsWithItsFileItsLineAndTheRule) {
                              "layer ui (it uses core, elements)"});
 }
 
+// The names that points give the network's record are their members' own,
+// so the printed graph and a constructor's connect() lines read alike.
+TEST(PointNames, EveryNamedPointIsCalledAsItsMember) {
+  static const std::regex member(R"re((?:Event|DataPoint) (\w+)\{"(\w+)"\})re");
+  static const std::regex made(
+      R"re((?:Input|DataSource) (\w+) = (?:input|source)<[^>]+>\(this, "(\w+)"\))re");
+  int named = 0;
+  std::string wrong;
+  for (const auto& entry : fs::recursive_directory_iterator(kRoot / "src")) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::smatch match;
+      if (std::regex_search(line, match, member) || std::regex_search(line, match, made)) {
+        ++named;
+        if (match[1] != match[2]) {
+          wrong += fs::relative(entry.path(), kRoot).string() + ":" + std::to_string(number) + ": " +
+                   match[1].str() + " is named \"" + match[2].str() + "\"\n";
+        }
+      }
+    }
+  }
+  EXPECT_GT(named, 100);
+  EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
 struct Case {
   const char* file;
   Include include;
