@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "platform/path_text.h"
@@ -34,7 +35,34 @@ std::filesystem::path partName(const std::filesystem::path& png) {
   return png.parent_path() / part;
 }
 
+struct HookSlot {
+  std::mutex mutex;
+  std::shared_ptr<const RunFiles::WriteHook> hook;
+};
+
+HookSlot& hookSlot() {
+  static HookSlot slot;
+  return slot;
+}
+
+// What the test seam says of a write; no error without one.
+std::error_code hooked(const std::filesystem::path& path, std::string_view bytes) {
+  std::shared_ptr<const RunFiles::WriteHook> hook;
+  {
+    HookSlot& slot = hookSlot();
+    std::lock_guard lock(slot.mutex);
+    hook = slot.hook;
+  }
+  return hook ? (*hook)(path, bytes) : std::error_code();
+}
+
 }  // namespace
+
+void RunFiles::setWriteHook(WriteHook hook) {
+  HookSlot& slot = hookSlot();
+  std::lock_guard lock(slot.mutex);
+  slot.hook = hook ? std::make_shared<const WriteHook>(std::move(hook)) : nullptr;
+}
 
 bool RunFiles::ensureFolder(const std::filesystem::path& folder, Reason& error) {
   std::error_code ec;
@@ -104,7 +132,8 @@ RunFiles::RunFiles(std::filesystem::path csv, std::filesystem::path png,
 RunFiles::~RunFiles() = default;
 
 bool RunFiles::append(std::string_view text, Reason& error) {
-  const std::error_code ec = file_->append(text);
+  std::error_code ec = hooked(csv_, text);
+  if (!ec) ec = file_->append(text);
   if (!ec) return true;
   error = describe(csv_, kCannotWrite, ec);
   return false;
@@ -128,7 +157,9 @@ bool RunFiles::writePicture(const QImage& image, Reason& error) {
   std::error_code ignored;
   std::filesystem::remove(part, ignored);  // a leftover of a killed run: ours by its name
   if (auto file = platform::LogFile::createNew(part, ec)) {
-    ec = file->append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    ec = hooked(png_, data);
+    if (!ec) ec = file->append(data);
     if (!ec) ec = file->sync();
     file.reset();
     if (!ec) std::filesystem::rename(part, png_, ec);

@@ -16,9 +16,11 @@
 #include <QDateTime>
 #include <QImage>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/non_copyable.h"
 #include "core/reason.h"
@@ -57,6 +59,14 @@ class RunFiles : NonCopyable {
   // and removed), so that a folder that cannot be written is told before
   // the first run rather than after it.
   static bool checkFolder(const std::filesystem::path& folder, Reason& error);
+
+  // Test seam, empty in the program: runs before each write into a run's
+  // files (a CSV row, a picture's bytes) with the file's path and the bytes,
+  // on the writing thread. An error it returns fails the write as the disk
+  // would, nothing written; it may also block, as a write to a disk that
+  // does not answer. Any thread may set it.
+  using WriteHook = std::function<std::error_code(const std::filesystem::path&, std::string_view)>;
+  static void setWriteHook(WriteHook hook);
 
  private:
   RunFiles(std::filesystem::path csv, std::filesystem::path png,

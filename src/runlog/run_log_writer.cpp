@@ -1,7 +1,7 @@
 #include "runlog/run_log_writer.h"
 
 #include <QDateTime>
-#include <charconv>
+#include <array>
 #include <utility>
 
 #include "core/stderr_line.h"
@@ -19,32 +19,6 @@ QDateTime localTime(std::chrono::system_clock::time_point t) {
   return QDateTime::fromMSecsSinceEpoch(ms.count());
 }
 
-// 2026-12-22T10:15:03.123+01:00
-std::string isoTime(std::chrono::system_clock::time_point t) {
-  const QDateTime local = localTime(t);
-  const int offset = local.offsetFromUtc() / 60;
-  const int magnitude = offset < 0 ? -offset : offset;
-  const QString zone = QStringLiteral("%1%2:%3")
-                           .arg(QLatin1Char(offset < 0 ? '-' : '+'))
-                           .arg(magnitude / 60, 2, 10, QLatin1Char('0'))
-                           .arg(magnitude % 60, 2, 10, QLatin1Char('0'));
-  return (local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + zone).toStdString();
-}
-
-// Three decimals and a point whatever the locale.
-std::string seconds(double value) {
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value,
-                                          std::chars_format::fixed, 3);
-  return error == std::errc() ? std::string(text, end) : std::string("0.000");
-}
-
-// The CSV line of one record of a run.
-std::string csvLine(const RunLogRecord& record, std::chrono::steady_clock::time_point start) {
-  const double elapsed = std::chrono::duration<double>(record.steady - start).count();
-  return isoTime(record.framed) + ',' + seconds(elapsed) + ',' + csvRow(record.record, CsvLineEnd::CrLf);
-}
-
 // Graph lines 1 to 4 and the field each one plots.
 constexpr std::array<Field, kRunChartLines> kChartFields = {
     Field::Thermocouple,
@@ -53,29 +27,52 @@ constexpr std::array<Field, kRunChartLines> kChartFields = {
     Field::LowerHeaterPower,
 };
 
-// One stderr line: a count of records left out, of the named CSV if any.
-void tellDropped(const std::string& csv, std::size_t count) {
-  tellStderr("run log" + (csv.empty() ? std::string() : " " + csv) + ": " + std::to_string(count) +
-             " records were not written: writing fell behind the controller");
+// "1 record was", "3 records were".
+std::string recordsWere(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " record was" : " records were");
 }
+
+// The subject of a stderr line: "run log /runs/lotrix-….csv: ".
+std::string runLogOf(const std::string& csv) {
+  return "run log" + (csv.empty() ? std::string() : " " + csv) + ": ";
+}
+
+const Reason kQueueBehind{
+    "writing has fallen behind the controller (is the disk responding?): records are being left out, "
+    "and a row of the CSV will mark the gap",
+    "запись отстаёт от контроллера (диск не отвечает?): записи пропускаются, пропуск будет отмечен "
+    "строкой файла"};
+const Reason kDiskBehind{
+    "the disk has not taken rows for too long: records are being left out, and a row of the CSV "
+    "will mark the gap",
+    "диск слишком долго не принимает строки: записи пропускаются, пропуск будет отмечен строкой "
+    "файла"};
 
 }  // namespace
 
 struct RunLogWriter::Run {
   std::chrono::steady_clock::time_point start;
   QDateTime startedAt;
-  std::unique_ptr<RunFiles> files;  // nullptr once writing has failed
+  std::unique_ptr<RunFiles> files;  // nullptr when they could not be made
   std::string name;                 // the CSV's path, for messages
   std::optional<std::string> profile;
   RunChart chart;
-  std::size_t dropped = 0;
   // Whole records without "O=" seen since the last whole one with it; the
   // first of them was written as the run's last row, the records after it
   // are held until the run either goes on (they become rows) or ends.
   int endsSeen = 0;
   std::vector<RunLogRecord> heldTail;
-  // Rows (the header first) that the disk has not taken yet, in order.
-  std::deque<std::string> unwritten;
+  // Rows (the header first) that the disk has not taken yet, in order, and
+  // how many records each holds (a gap's row and the header: none).
+  struct Row {
+    std::string text;
+    std::size_t records = 0;
+  };
+  std::deque<Row> rows;
+  std::size_t waitingRecords = 0;  // in `rows`
+  // Records left out after the last of `rows`: its row is made when there
+  // is room for it.
+  RunGap leftOut;
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
@@ -99,20 +96,21 @@ void RunLogWriter::record(RunLogRecord record) {
   {
     std::lock_guard lock(mutex_);
     if (!accepting_) return;
+    ++unwritten_;
     if (queuedRecords_ >= settings_.queueLimit) {
-      // Breaks and gaps stay queued beyond the limit: one gap per stall.
+      // Breaks and gaps stay queued beyond the limit: one gap per stall,
+      // with the time stamps of its first record.
       if (queue_.empty() || queue_.back().kind != Item::Kind::Gap) {
-        queue_.push_back({Item::Kind::Gap, {}, 0});
+        queue_.push_back({Item::Kind::Gap, std::move(record), 0});
         ++queuedTotal_;
       }
       ++queue_.back().dropped;
-      ++unwritten_;
+      leavingOutLocked(leftOutQueued_ + 1, leftOutHeld_);
       return;
     }
     queue_.push_back({Item::Kind::Record, std::move(record)});
     ++queuedTotal_;
     ++queuedRecords_;
-    ++unwritten_;
   }
   wake_.notify_one();
 }
@@ -140,9 +138,9 @@ bool RunLogWriter::close(std::chrono::milliseconds bound) {
   closing_ = true;
   wake_.notify_one();
   if (!handled_.wait_for(lock, bound, [this] { return finished_; })) {
-    if (!lossTold_) {
-      lossTold_ = true;
-      std::string lost = std::to_string(unwritten_) + " records";
+    if (!gaveUp_) {
+      gaveUp_ = true;
+      std::string lost = std::to_string(unwritten_ + waitingRows_) + " records";
       if (!runName_.empty()) lost += " and the picture of " + runName_;
       // Straight to the descriptor: this may run while another thread holds stdio's lock.
       platform::writeRawStderr(stderrLine(
@@ -175,11 +173,11 @@ void RunLogWriter::loop() {
     }
     for (Item& item : batch) {
       handle(item);
-      const std::size_t records = item.kind == Item::Kind::Record ? 1 : item.dropped;
-      if (records != 0) {
-        std::lock_guard lock(mutex_);
-        unwritten_ -= records;
-      }
+      std::lock_guard lock(mutex_);
+      unwritten_ -= item.kind == Item::Kind::Record ? 1 : item.dropped;
+      waitingRows_ = run_ ? run_->waitingRecords + run_->leftOut.count : 0;
+      leavingOutLocked(leftOutQueued_ - (item.kind == Item::Kind::Gap ? item.dropped : 0),
+                       gapBetweenRuns_.count + (run_ ? run_->leftOut.count : 0));
     }
     batch.clear();
     {
@@ -189,9 +187,11 @@ void RunLogWriter::loop() {
     handled_.notify_all();
     if (closing) break;
   }
+  tellGapBetweenRuns();
   endRun();
   {
     std::lock_guard lock(mutex_);
+    waitingRows_ = 0;
     finished_ = true;
   }
   handled_.notify_all();
@@ -199,15 +199,14 @@ void RunLogWriter::loop() {
 
 void RunLogWriter::handle(Item& item) {
   if (item.kind == Item::Kind::Break) {
+    tellGapBetweenRuns();
     endRun();
     return;
   }
   if (item.kind == Item::Kind::Gap) {
-    if (run_) {
-      run_->dropped += item.dropped;  // told at the run's end
-    } else {
-      tellDropped("", item.dropped);
-    }
+    RunGap gap;
+    gap.add(item.dropped, item.record.framed, item.record.steady);
+    leaveOut(gap);
     return;
   }
   const RunLogRecord& record = item.record;
@@ -217,6 +216,8 @@ void RunLogWriter::handle(Item& item) {
     if (whole && running) {
       startRun(record);
       append(record);
+    } else {
+      tellGapBetweenRuns();
     }
     return;
   }
@@ -241,9 +242,12 @@ void RunLogWriter::handle(Item& item) {
 }
 
 void RunLogWriter::startRun(const RunLogRecord& first) {
+  // Records left out just before may have been the run's first: it begins
+  // with them.
+  const RunGap before = std::exchange(gapBetweenRuns_, {});
   run_ = std::make_unique<Run>();
-  run_->start = first.steady;
-  run_->startedAt = localTime(first.framed);
+  run_->start = before.count != 0 ? before.steady : first.steady;
+  run_->startedAt = localTime(before.count != 0 ? before.framed : first.framed);
   Reason error;
   run_->files = RunFiles::create(settings_.folder, run_->startedAt, error);
   if (run_->files) {
@@ -252,23 +256,12 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
       std::lock_guard lock(mutex_);
       runName_ = run_->name;
     }
-    run_->unwritten.push_back("time,elapsed_s," + csvHeader(CsvLineEnd::CrLf));
-    writeUnwritten(*run_);
-    return;
+    run_->rows.push_back({runCsvHeader(), 0});
+  } else {
+    fail(error);
   }
-  fail(error);
-}
-
-void RunLogWriter::writeUnwritten(Run& run) {
-  Reason error;
-  while (!run.unwritten.empty()) {
-    if (!run.files->append(run.unwritten.front(), error)) {
-      fail(error);  // tried again with the next row
-      return;
-    }
-    run.unwritten.pop_front();
-    failureShown_ = false;  // written again: the next failure is told
-  }
+  if (before.count != 0) leaveOut(before);
+  writeRows(*run_);
 }
 
 void RunLogWriter::append(const RunLogRecord& record) {
@@ -283,16 +276,74 @@ void RunLogWriter::append(const RunLogRecord& record) {
     }
     if (field.field == Field::ActiveProfile && !run.profile) run.profile = escapeText(field.value);
   }
-  if (!run.files) return;
-  // A row that cannot be written (a full disk) waits with the rows after it
-  // until the disk takes them again; past the queue's limit they are
-  // counted instead.
-  if (run.unwritten.size() < settings_.queueLimit) {
-    run.unwritten.push_back(csvLine(record, run.start));
-  } else {
-    ++run.dropped;
+  queueRow(run, record);
+  writeRows(run);
+}
+
+void RunLogWriter::leaveOut(const RunGap& gap) {
+  if (!run_) {
+    gapBetweenRuns_.add(gap.count, gap.framed, gap.steady);
+    return;
   }
-  writeUnwritten(run);
+  Run& run = *run_;
+  // What was left out may have carried "O=": the run goes on, and the
+  // records held as its possible end are rows.
+  for (const RunLogRecord& held : run.heldTail) append(held);
+  run.heldTail.clear();
+  run.endsSeen = 0;
+  run.leftOut.add(gap.count, gap.framed, gap.steady);
+  if (!run.files) {
+    closeGap(run, true);
+    return;
+  }
+  writeRows(run);
+}
+
+void RunLogWriter::queueRow(Run& run, const RunLogRecord& record) {
+  if (!run.files) return;
+  if (run.rows.size() >= settings_.queueLimit) writeRows(run);  // the disk may take them again
+  closeGap(run, false);
+  // A row that cannot be written (a full disk) waits with the rows after it
+  // until the disk takes them again; past the limit records are left out,
+  // and a row marks them when there is room.
+  if (run.rows.size() < settings_.queueLimit) {
+    run.rows.push_back({runCsvRow(record, run.start), 1});
+    ++run.waitingRecords;
+  } else {
+    run.leftOut.add(1, record.framed, record.steady);
+  }
+}
+
+void RunLogWriter::closeGap(Run& run, bool evenIfFull) {
+  if (run.leftOut.count == 0) return;
+  if (!evenIfFull && run.rows.size() >= settings_.queueLimit) return;
+  std::string told = runLogOf(run.name) + recordsWere(run.leftOut.count) + " left out from " +
+                     runCsvTime(run.leftOut.framed) + " on: writing fell behind the controller";
+  if (run.files) {
+    run.rows.push_back({runCsvGapRow(run.leftOut, run.start), 0});
+    told += "; a row of the CSV marks the gap";
+  }
+  run.leftOut = {};
+  std::lock_guard lock(mutex_);
+  if (!gaveUp_) tellStderr(told);
+}
+
+void RunLogWriter::writeRows(Run& run) {
+  if (!run.files) return;
+  Reason error;
+  for (;;) {
+    while (!run.rows.empty()) {
+      if (!run.files->append(run.rows.front().text, error)) {
+        fail(error);  // tried again with the next row
+        return;
+      }
+      run.waitingRecords -= run.rows.front().records;
+      run.rows.pop_front();
+      failureShown_ = false;  // written again: the next failure is told
+    }
+    if (run.leftOut.count == 0) return;
+    closeGap(run, true);  // all written: room for the gap's row
+  }
 }
 
 void RunLogWriter::endRun() {
@@ -306,11 +357,15 @@ void RunLogWriter::endRun() {
       writer.runName_.clear();
     }
   } clearName{*this};
-  if (run->files) {
-    writeUnwritten(*run);
-    run->dropped += run->unwritten.size();
+  closeGap(*run, true);
+  writeRows(*run);
+  if (run->waitingRecords != 0) {
+    std::lock_guard lock(mutex_);
+    if (!gaveUp_) {
+      tellStderr(runLogOf(run->name) + recordsWere(run->waitingRecords) +
+                 " not written: the disk did not take them before the run ended");
+    }
   }
-  if (run->dropped != 0) tellDropped(run->name, run->dropped);
   if (!run->files) return;
   QString title = QStringLiteral("Пайка %1").arg(
       run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
@@ -320,14 +375,39 @@ void RunLogWriter::endRun() {
   if (!run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) fail(error);
 }
 
+void RunLogWriter::tellGapBetweenRuns() {
+  if (gapBetweenRuns_.count == 0) return;
+  const std::string told = "run log: " + recordsWere(gapBetweenRuns_.count) + " left out from " +
+                           runCsvTime(gapBetweenRuns_.framed) +
+                           " on, while no run was being written: writing fell behind the controller";
+  gapBetweenRuns_ = {};
+  std::lock_guard lock(mutex_);
+  if (!gaveUp_) tellStderr(told);
+}
+
 void RunLogWriter::fail(const Reason& why) {
   if (failureShown_) return;
   failureShown_ = true;
+  std::lock_guard lock(mutex_);
+  tellLocked(why);
+}
+
+void RunLogWriter::tellLocked(const Reason& why) {
+  if (gaveUp_) return;
+  const Reason told = Reason{"run log: ", ""} + why;
   if (settings_.onFailure) {
-    settings_.onFailure(Reason{"run log: ", ""} + why);
+    settings_.onFailure(told);
   } else {
-    tellStderr("run log: " + why.english);
+    tellStderr(told.english);
   }
+}
+
+void RunLogWriter::leavingOutLocked(std::size_t queued, std::size_t held) {
+  const bool began = leftOutQueued_ + leftOutHeld_ == 0 && queued + held != 0;
+  leftOutQueued_ = queued;
+  leftOutHeld_ = held;
+  if (!began) return;
+  tellLocked(queued != 0 || runName_.empty() ? kQueueBehind : Reason::same(runName_ + ": ") + kDiskBehind);
 }
 
 }  // namespace lotrix

@@ -1,7 +1,8 @@
 #pragma once
 // The run log's own thread: takes time-stamped records and connection
 // breaks from a bounded queue, cuts them into soldering runs and writes each
-// run as a CSV (one flushed row per record) and, when the run ends, a PNG.
+// run as a CSV (one row per record, runlog/run_csv.h) and, when the run
+// ends, a PNG.
 //
 // Runs: only whole records (every field the controller always sends found;
 // the ninth, "O=", only comes while a process runs) decide where runs are.
@@ -12,24 +13,30 @@
 // within a run are rows like any other. A break (disconnect, hang-up,
 // window close) ends a run at once.
 //
-// CSV: a header, then per record `time` (local ISO 8601 with milliseconds
-// and the UTC offset, when the record was framed), `elapsed_s` (seconds
-// since the run's first record, three decimals) and the columns of
-// lotrix-decode --csv (protocol/record_csv.h).
+// Gaps: records that could not be written are never dropped silently. When
+// the queue is full (the writer has stalled on a disk that does not answer)
+// a record is left out and counted in its place in the queue; when the
+// disk refuses rows (full) they wait, up to the queue's limit, and later
+// ones are left out. A run of records left out becomes one row of the CSV,
+// where it happened, with their count in its "missing" column; it counts as
+// records that may carry "O=", so it ends no run. Records left out between
+// runs begin the next run when the record after them starts one (they may
+// have been its first), else they are only told.
 //
 //   in:  connected(), record(), interrupted() from the threads of the
 //        acquisition cycle and the GUI thread; close() at the end
-//   out: the files in the folder; a failure is told once (until a run's
-//        files can be made again) through onFailure, or as one stderr line
-//        when there is none
+//   out: the files in the folder; failures through onFailure, or as one
+//        stderr line each when there is none: a failure to write is told
+//        once (until writing works again); records beginning to be left
+//        out are told at once, from the thread that leaves them out; a
+//        gap's count is one stderr line when its row is made
 //
-// Threads: record() never waits for the disk: it only queues. When the
-// queue is full (the disk has stalled) the record is dropped and counted in
-// its place in the queue; the run's count of dropped records is one stderr
-// line at its end (outside a run, at once). A
-// record that comes while not connected (after a break, before the next
-// connect) belongs to no connection and is not logged. onFailure runs on
-// the writer thread.
+// Threads: record() never waits for the disk: it only queues. A record
+// that comes while not connected (after a break, before the next connect)
+// belongs to no connection and is not logged. onFailure runs on the writer
+// thread or, for records left out of a full queue, on the thread of
+// record(), always under the writer's lock: it must not wait, nor call the
+// writer. Once a close has given up waiting, nothing more is told.
 
 #include <chrono>
 #include <condition_variable>
@@ -50,21 +57,19 @@
 #include "protocol/record_decoder.h"
 #include "protocol/run_rule.h"
 #include "runlog/run_chart.h"
+#include "runlog/run_csv.h"
 
 namespace lotrix {
 
 class RunFiles;
 
-struct RunLogRecord {
-  std::chrono::system_clock::time_point framed;  // for the time column
-  std::chrono::steady_clock::time_point steady;  // for elapsed_s
-  DecodedRecord record;
-};
 
 struct RunLogSettings {
   std::filesystem::path folder;
   RunChartLook look;
-  std::size_t queueLimit = 4096;  // records waiting; over 15 minutes at 4 a second
+  // Records waiting in the queue, and rows waiting for the disk; over 15
+  // minutes at 4 a second.
+  std::size_t queueLimit = 4096;
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;
@@ -89,8 +94,9 @@ class RunLogWriter : NonCopyable {
   // and the GUI thread's may meet). Returns whether the thread has finished.
   // When it has not (a hung disk), what it could not write (the records
   // still waiting or left out, and the picture of a run in progress) is
-  // told in one stderr line, once; the object must then outlive the
-  // process's end, as the thread may still use it.
+  // told in one stderr line, once, and nothing more is told through
+  // onFailure; the object must then outlive the process's end, as the
+  // thread may still use it.
   bool close(std::chrono::milliseconds bound = kCloseBound);
 
   // How long a close waits for the writer to finish.
@@ -98,7 +104,8 @@ class RunLogWriter : NonCopyable {
 
  private:
   struct Item {
-    // Gap: `dropped` records were left out here, the queue being full.
+    // Gap: `dropped` records were left out here, the queue being full;
+    // `record` holds the first one's time stamps.
     enum class Kind { Record, Break, Gap } kind;
     RunLogRecord record;
     std::size_t dropped = 0;
@@ -109,9 +116,19 @@ class RunLogWriter : NonCopyable {
   void handle(Item& item);
   void startRun(const RunLogRecord& first);
   void append(const RunLogRecord& record);
-  void writeUnwritten(Run& run);
+  void leaveOut(const RunGap& gap);
+  void queueRow(Run& run, const RunLogRecord& record);
+  void closeGap(Run& run, bool evenIfFull);
+  void writeRows(Run& run);
   void endRun();
+  void tellGapBetweenRuns();
   void fail(const Reason& why);
+  // Under the lock: tells through onFailure, or on stderr without it;
+  // nothing once a close has given up.
+  void tellLocked(const Reason& why);
+  // Under the lock: the records left out and not yet marked changed; the
+  // first of a stall is told.
+  void leavingOutLocked(std::size_t queued, std::size_t held);
 
   const RunLogSettings settings_;
 
@@ -124,16 +141,24 @@ class RunLogWriter : NonCopyable {
   std::size_t queuedRecords_ = 0;
   // Records queued or left out that the writer has not handled yet.
   std::size_t unwritten_ = 0;
+  // Records that the writer has handled but not written: rows waiting for
+  // the disk, and records left out after them.
+  std::size_t waitingRows_ = 0;
+  // Records left out and not marked yet: in the queue, and held by the
+  // writer until their row can be made.
+  std::size_t leftOutQueued_ = 0;
+  std::size_t leftOutHeld_ = 0;
   std::string runName_;  // the CSV of the run in progress; empty when none
   bool accepting_ = false;  // connected, not closed
   bool closing_ = false;
   bool finished_ = false;  // the thread has left its loop
-  bool lossTold_ = false;
+  bool gaveUp_ = false;    // a close has stopped waiting for the thread
   std::once_flag joined_;
   std::thread thread_;
 
   // The writer thread's own.
   std::unique_ptr<Run> run_;
+  RunGap gapBetweenRuns_;  // records left out while no run was in progress
   bool failureShown_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The run log in the main container, over real pseudo-terminals: runs end
 // with a disconnect, a hang-up and the window closing, each with its CSV and
-// its picture in the window's colours.
+// its picture in the window's colours; what cannot be written is told in the
+// window.
 
 #include <stdlib.h>
 
@@ -22,6 +23,7 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
+#include "protocol/frame_assembler.h"
 #include "support/locales.h"
 #include "support/pty_pair.h"
 #include "runlog/run_log_fixture.h"
@@ -96,6 +98,24 @@ class RunLogFlow : public ::testing::Test {
     std::size_t all = 0;
     for (const std::size_t n : rowCounts()) all += n;
     return all;
+  }
+
+  // Frames `count` more running records as a serial read would, all at
+  // once: after a record sent over the line, whose "WK=" is pending.
+  static void frameAtOnce(MainContainer& form, int count) {
+    const std::string body = std::string(kRunning).substr(3);  // without "WK="
+    std::string stream;
+    for (int i = 0; i < count; ++i) stream += body + "WK=";
+    std::lock_guard chain(form.processingChain);
+    for (std::size_t at = 0; at < stream.size(); at += 4000) {
+      call(form.frameAssembler.in(FrameAssembler::kChunkIn), TData(stream.substr(at, 4000)));
+    }
+  }
+
+  MonitorOptions logInto(const std::filesystem::path& folder) {
+    MonitorOptions options;
+    options.logDirectory = QString::fromStdString(folder.string());
+    return options;
   }
 
   testing::TempFolder folder_;
@@ -189,6 +209,49 @@ TEST_F(RunLogFlow, UnderARussianLocaleTheBoxNamesACyrillicFolderAsStderrDoes) {
   EXPECT_EQ(reason.rfind(folder.string() + ": ", 0), 0u) << reason;
   EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось записать журнал пайки.\n\nНе удалось создать папку ") +
                              QString::fromStdString(reason));
+}
+
+// A disk that does not answer holds the writer back while the controller
+// goes on: once the queue is full, the loss is told in the window and on
+// stderr at once, and when the disk answers again a row marks the gap.
+TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
+  constexpr int kQueue = 4096;  // the run log's limit
+  TestDisk disk;
+  ::testing::internal::CaptureStderr();
+  {
+    MainContainer form(logInto(folder_.path()));
+    Delivery::startUp();
+    QMessageBox* box = form.failureBox.box();
+    disk.hang();
+    connectAndSend(form, 1);
+    // The open has closed the box (of no failure yet) on the GUI thread.
+    ASSERT_TRUE(waitOnGui([&] { return form.statusLine.connectionText().startsWith(QString::fromUtf8("Подключено")); }));
+    disk.waitUntilAWriteHangs();  // the run's first row
+    frameAtOnce(form, kQueue + 6);
+    ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+    EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось записать журнал пайки.\n\nЗапись отстаёт от "
+                                             "контроллера (диск не отвечает?): записи пропускаются, "
+                                             "пропуск будет отмечен строкой файла"));
+    const std::string toldAtOnce = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(toldAtOnce).at(0), "lotrix: run log: writing has fallen behind the controller (is the disk "
+                                       "responding?): records are being left out, and a row of the CSV will mark the gap");
+    ::testing::internal::CaptureStderr();
+    disk.answer();
+    ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1; }, 20s)) << rowsWritten();
+    frameAtOnce(form, 2);
+    ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1 + 2; }, 20s)) << rowsWritten();
+    form.mainForm.userClose();
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const auto csv = filesWith(folder_.path(), ".csv");
+  ASSERT_EQ(csv.size(), 1u);
+  const std::vector<std::string> rows = csvLines(fileText(csv[0]));
+  ASSERT_EQ(rows.size(), 1u + 1 + kQueue + 1 + 2);  // the header, rows, the gap, rows
+  const std::string& gap = rows[1 + 1 + kQueue];
+  EXPECT_TRUE(gap.ends_with(",,,,,,,,,6")) << gap;
+  EXPECT_TRUE(rows[kQueue + 1].ends_with(",on,")) << rows[kQueue + 1];
+  EXPECT_TRUE(rows[kQueue + 3].ends_with(",on,")) << rows[kQueue + 3];
+  EXPECT_NE(said.find(": 6 records were left out from "), std::string::npos) << said;
 }
 
 TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {

@@ -416,7 +416,7 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
     EXPECT_EQ(csv[i].stem(), png[i].stem());
     const std::string text = fileText(csv[i]);
     EXPECT_EQ(text.rfind("time,elapsed_s,thermocouple,", 0), 0u) << csv[i];
-    EXPECT_NE(text.find(",on\r\n"), std::string::npos) << csv[i];  // rows of a running process
+    EXPECT_NE(text.find(",on,\r\n"), std::string::npos) << csv[i];  // rows of a running process
   }
 }
 

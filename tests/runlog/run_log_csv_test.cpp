@@ -61,12 +61,13 @@ TEST_F(RunLogCsv, RowsHoldTheAssembledRecordsWithTimeAndElapsedSeconds) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0],
             "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,"
-            "firmware,process");
+            "firmware,process,missing");
+  // The decoded columns, then "missing", empty in a record's row.
   const std::vector<std::string> fields = {
-      "210,150,3,2,35,40,1.2,on",
-      "211,151,\"1,5\",\"a\"\"b\",36,41,1.2,on",
-      "212,152,3,2,37,4\\r2,\xD0\x92" "1,on",
-      "30,20,3,0,0,0,1.2,off",
+      "210,150,3,2,35,40,1.2,on,",
+      "211,151,\"1,5\",\"a\"\"b\",36,41,1.2,on,",
+      "212,152,3,2,37,4\\r2,\xD0\x92" "1,on,",
+      "30,20,3,0,0,0,1.2,off,",
   };
   const std::regex stamped(R"((\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}[+-]\d\d:\d\d),(\d+\.\d{3}),(.*))");
   double previous = 0.0;

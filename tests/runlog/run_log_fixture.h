@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the run log tests: a temporary folder, the window graph's look,
-// and the files a run log leaves, read back.
+// the disk under the run files as the tests make it behave, and the files a
+// run log leaves, read back.
 
 #include <unistd.h>
 
@@ -9,15 +10,19 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "display/graph_fixture.h"
 #include "display/plotter.h"
 #include "runlog/run_chart.h"
+#include "runlog/run_files.h"
 
 namespace lotrix::testing {
 
@@ -36,6 +41,61 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// The disk under the run files, through their write seam: writes go
+// through, hang (a disk that does not answer) until it answers again, or are
+// refused (a full or read-only disk). Made before the run log it serves, so
+// that it outlives the writer thread.
+class TestDisk {
+ public:
+  TestDisk() {
+    RunFiles::setWriteHook([this](const std::filesystem::path&, std::string_view) {
+      std::unique_lock lock(mutex_);
+      if (state_ == State::Refusing) return std::make_error_code(refusal_);
+      ++waiting_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return state_ != State::Hanging; });
+      --waiting_;
+      return state_ == State::Refusing ? std::make_error_code(refusal_) : std::error_code();
+    });
+  }
+  ~TestDisk() {
+    answer();
+    RunFiles::setWriteHook({});
+  }
+
+  // Writes from now on wait.
+  void hang() { set(State::Hanging); }
+  // Returns once a write waits.
+  void waitUntilAWriteHangs() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_ != 0; });
+  }
+  // Writes fail with `why`, nothing written.
+  void refuse(std::errc why = std::errc::no_space_on_device) {
+    {
+      std::lock_guard lock(mutex_);
+      refusal_ = why;
+    }
+    set(State::Refusing);
+  }
+  // Writes go through again.
+  void answer() { set(State::Answering); }
+
+ private:
+  enum class State { Answering, Hanging, Refusing };
+  void set(State state) {
+    std::lock_guard lock(mutex_);
+    state_ = state;
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  State state_ = State::Answering;
+  std::errc refusal_ = std::errc::no_space_on_device;
+  int waiting_ = 0;
 };
 
 inline std::string fileText(const std::filesystem::path& path) {

@@ -9,13 +9,14 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
-#include <future>
+#include <functional>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "protocol/record_decoder.h"
+#include "runlog/run_csv.h"
 #include "runlog/run_log_fixture.h"
 #include "runlog/run_log_writer.h"
 #include "support/delivery_on.h"
@@ -85,7 +86,6 @@ class RunLogWriting : public testing::DeliveryOn {
     return failures_;
   }
 
- private:
   std::mutex failuresMutex_;
   std::vector<std::string> failures_;
 };
@@ -301,62 +301,182 @@ TEST_F(RunLogWriting, AfterAFailureARunThatCanBeWrittenIsAndTheNextFailureIsTold
   EXPECT_EQ(failures().size(), 2u);
 }
 
-TEST_F(RunLogWriting, WhileTheWriterIsStuckRecordsOverTheLimitAreDroppedAndCounted) {
-  // The writer is held inside its first failure report, as in a write that
-  // does not return; the test thread, as the read path, must not wait.
-  const std::filesystem::path folder = folder_.path() / "runs";
-  { std::ofstream(folder) << "x"; }
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> stuck;
-  RunLogSettings s = settings(folder);
-  s.queueLimit = 3;
-  s.onFailure = [&](const Reason&) {
-    stuck.set_value();
-    released.wait();
+// The rows of a CSV, each cut at its commas (the rows of these tests hold
+// no quoted field).
+std::vector<std::vector<std::string>> csvCells(const std::filesystem::path& csv) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& row : csvLines(fileText(csv))) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    for (std::size_t comma; (comma = row.find(',', at)) != std::string::npos; at = comma + 1) {
+      cells.push_back(row.substr(at, comma - at));
+    }
+    cells.push_back(row.substr(at));
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// Columns of a run log's CSV.
+constexpr std::size_t kTime = 0, kElapsed = 1, kThermocouple = 2, kMissing = 10;
+
+TEST_F(RunLogWriting, RecordsThatCannotBeWrittenAreToldAtOnceAndARowMarksTheGapWhereItHappened) {
+  // Records 1 to 3 fill what may wait (the limit is 3), 4 to 9 are left
+  // out: by a writer that a disk which does not answer holds back (the
+  // queue fills), or by a disk that refuses rows (the rows wait).
+  struct Case {
+    const char* what;
+    std::function<void(RunLogWriter&, TestDisk&)> leaveSixOut;
+    std::vector<std::string> told;  // the beginnings of what onFailure was told
   };
+  const Case cases[] = {
+      {"the writer held back",
+       [&](RunLogWriter& writer, TestDisk& disk) {
+         disk.hang();
+         writer.record(record(running(0), 0));
+         disk.waitUntilAWriteHangs();  // the run's first row
+         for (int i = 1; i <= 9; ++i) writer.record(record(running(i), i));
+         // Told before the first record left out is given back.
+         EXPECT_EQ(failures().size(), 1u);
+         disk.answer();
+       },
+       {"run log: writing has fallen behind the controller (is the disk responding?): records are "
+        "being left out, and a row of the CSV will mark the gap"}},
+      {"the disk refusing rows",
+       [&](RunLogWriter& writer, TestDisk& disk) {
+         writer.record(record(running(0), 0));
+         writer.drain();
+         disk.refuse();
+         for (int i = 1; i <= 9; ++i) {
+           writer.record(record(running(i), i));
+           writer.drain();
+         }
+         disk.answer();
+       },
+       {"run log: cannot write ", "run log: "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder folder;
+    {
+      std::lock_guard lock(failuresMutex_);
+      failures_.clear();
+    }
+    ::testing::internal::CaptureStderr();
+    {
+      TestDisk disk;
+      RunLogSettings s = settings(folder.path());
+      s.queueLimit = 3;
+      RunLogWriter writer(std::move(s));
+      writer.connected();
+      c.leaveSixOut(writer, disk);
+      // One at a time, so that none of these is left out of the small queue.
+      const auto send = [&](const std::string& text, int second) {
+        writer.drain();
+        writer.record(record(text, second));
+      };
+      send(running(10), 10);
+      send(running(11), 11);
+      for (int i = 0; i < kWholeRecordsToEnd; ++i) send(idle(12 + i), 12 + i);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::string> told = failures();
+    ASSERT_EQ(told.size(), c.told.size()) << ::testing::PrintToString(told);
+    for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].rfind(c.told[i], 0), 0u) << told[i];
+    if (told.size() == 2) {
+      EXPECT_NE(told[1].find("the disk has not taken rows for too long: records are being left out"),
+                std::string::npos)
+          << told[1];
+    }
+
+    const auto csv = filesWith(folder.path(), ".csv");
+    ASSERT_EQ(csv.size(), 1u);
+    const auto rows = csvCells(csv[0]);
+    std::vector<std::string> thermocouple;
+    std::vector<std::string> missing;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), 11u) << i;
+      thermocouple.push_back(rows[i][kThermocouple]);
+      missing.push_back(rows[i][kMissing]);
+    }
+    EXPECT_EQ(rows[0][kMissing], "missing");
+    EXPECT_EQ(thermocouple, (std::vector<std::string>{"0", "1", "2", "3", "", "10", "11", "12"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"", "", "", "", "6", "", "", ""}));
+    // The gap's row: when its first record was framed, all else empty.
+    const std::vector<std::string>& gap = rows[5];
+    EXPECT_EQ(gap[kTime], runCsvTime(kBase + 4s));
+    EXPECT_EQ(gap[kElapsed], "4.000");
+    EXPECT_EQ(std::count(gap.begin() + 2, gap.begin() + kMissing, std::string()), 8);
+    EXPECT_EQ(said, "lotrix: run log " + csv[0].string() + ": 6 records were left out from " +
+                        runCsvTime(kBase + 4s) +
+                        " on: writing fell behind the controller; a row of the CSV marks the gap\n");
+    EXPECT_FALSE(QImage(QString::fromStdString(filesWith(folder.path(), ".png")[0].string())).isNull());
+  }
+}
+
+TEST_F(RunLogWriting, RecordsLeftOutJustBeforeARunStartsBeginIt) {
+  // The writer is held while it writes the first run's last row: the two
+  // records that end the run and the first of five more without "O=" wait,
+  // four are left out, and the record after them starts a run, which may
+  // have begun with them.
   ::testing::internal::CaptureStderr();
   {
+    TestDisk disk;
+    RunLogSettings s = settings(folder_.path());
+    s.queueLimit = 3;
     RunLogWriter writer(std::move(s));
-    stuck.get_future().wait();
-    std::filesystem::remove(folder);
     writer.connected();
-    for (int i = 0; i < 10; ++i) writer.record(record(running(i), i));
-    release.set_value();
+    writer.record(record(running(1), 1));
+    writer.drain();
+    disk.hang();
+    static_assert(kWholeRecordsToEnd == 3);
+    writer.record(record(idle(2), 2));
+    disk.waitUntilAWriteHangs();  // the run's last row, alone in the writer's hands
+    writer.record(record(idle(3), 3));
+    writer.record(record(idle(4), 4));
+    for (int i = 5; i <= 9; ++i) writer.record(record(idle(i), i));
+    disk.answer();
+    writer.drain();
+    writer.record(record(running(20), 20));
     writer.interrupted();
   }
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"0", "1", "2"}}));
-  EXPECT_NE(said.find(": 7 records were not written"), std::string::npos) << said;
-  EXPECT_EQ(lines(said).size(), 1u) << said;
+  EXPECT_EQ(runs(folder_.path()), (std::vector<std::vector<std::string>>{{"1", "2"}, {"", "20"}}));
+  const auto csv = filesWith(folder_.path(), ".csv");
+  ASSERT_EQ(csv.size(), 2u);
+  const auto rows = csvCells(csv[1]);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][kTime], runCsvTime(kBase + 6s));
+  EXPECT_EQ(rows[1][kElapsed], "0.000");
+  EXPECT_EQ(rows[1][kMissing], "4");
+  EXPECT_EQ(rows[2][kElapsed], "14.000");
+  // The run is named after the first record left out.
+  const QString six = QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(kBase + 6s))
+                          .toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  EXPECT_EQ(csv[1].filename().string(), "lotrix-" + six.toStdString() + ".csv");
+  EXPECT_NE(said.find(": 4 records were left out from " + runCsvTime(kBase + 6s) + " on"), std::string::npos)
+      << said;
 }
 
 TEST_F(RunLogWriting, ACloseThatTheDiskDoesNotLetFinishTellsWhatWasNotWritten) {
-  // The writer is held inside its first failure report, as in a write that
-  // does not return.
-  const std::filesystem::path folder = folder_.path() / "runs";
-  { std::ofstream(folder) << "x"; }
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> stuck;
-  RunLogSettings s = settings(folder);
-  s.onFailure = [&](const Reason&) {
-    stuck.set_value();
-    released.wait();
-  };
-  RunLogWriter writer(std::move(s));
-  stuck.get_future().wait();
+  TestDisk disk;
+  disk.hang();
+  RunLogWriter writer(settings(folder_.path()));
   writer.connected();
-  for (int i = 0; i < 5; ++i) writer.record(record(running(i), i));
+  writer.record(record(running(0), 0));
+  disk.waitUntilAWriteHangs();  // the run's first row
+  for (int i = 1; i < 5; ++i) writer.record(record(running(i), i));
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(writer.close(50ms));
   EXPECT_FALSE(writer.close(10ms));  // told once
+  const std::string csv = filesWith(folder_.path(), ".csv").at(0).string();
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "lotrix: run log: writing did not finish within 50 ms (is the disk responding?): 5 "
-            "records were not written\n");
+            "records and the picture of " + csv + " were not written\n");
   writer.record(record(running(9), 9));  // after the close: not taken
-  release.set_value();
+  disk.answer();
   EXPECT_TRUE(writer.close());
+  EXPECT_TRUE(failures().empty());  // nothing told once the close gave up
 }
 
 // A small file system of the test's own (tmpfs, which needs root; skipped
@@ -413,7 +533,7 @@ TEST_F(RunLogWriting, AFullDiskLeavesWholeRowsAndWritingResumesWhenSpaceReturns)
   const std::string text = fileText(filesWith(folder, ".csv")[0]);
   EXPECT_TRUE(text.ends_with("\r\n"));
   for (const std::string& row : csvLines(text)) {
-    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 9) << row;
+    EXPECT_EQ(std::count(row.begin(), row.end(), ','), 10) << row;
   }
   const auto png = filesWith(folder, ".png");
   ASSERT_EQ(png.size(), 1u);
