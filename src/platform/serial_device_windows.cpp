@@ -45,11 +45,10 @@ std::string systemMessage(DWORD error) {
   return message;
 }
 
-// "COM3: Access is denied (is the port in use by another program?)": the
-// system's message as the system gives it, with the hints of the POSIX side
-// where the error has one. Windows refuses a port that another program holds
-// with "access denied".
-Reason systemError(const std::string& port, DWORD error, Reason what = {}) {
+}  // namespace
+
+// Windows refuses a port that another program holds with "access denied".
+Reason windows::systemError(const std::string& port, unsigned long error, Reason what) {
   if (!what.empty()) what += Reason::same(": ");
   Reason text = Reason::same(port + ": ") + what + Reason::same(systemMessage(error));
   switch (error) {
@@ -65,6 +64,10 @@ Reason systemError(const std::string& port, DWORD error, Reason what = {}) {
   }
   return text;
 }
+
+namespace {
+
+using windows::systemError;
 
 // The mode string the parsed mode came from, in BuildCommDCBA's words.
 std::string modeText(const SerialMode& mode) {
@@ -204,7 +207,11 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   const BOOL started = ReadFile(native.handle, bytes.data(), static_cast<DWORD>(n), nullptr, &io);
   switch (finish(native.handle, native.wake.handle, io, started, got, error)) {
     case Wait::Woken: return {ReadStatus::Closed, {}};
-    case Wait::Failed: return {windows::readStatusFor(error), {}};
+    case Wait::Failed:
+      // A read that the time-outs end completes with a time-out status
+      // under wine (a success on Windows): what came is the chunk.
+      if (error != ERROR_TIMEOUT) return {windows::readStatusFor(error), {}};
+      break;
     case Wait::Done: break;
   }
   bytes.resize(got);
@@ -222,6 +229,7 @@ std::size_t SerialDevice::writeNative(Native& native, std::string_view bytes, bo
   switch (finish(native.handle, native.wake.handle, io, started, put, error)) {
     case Wait::Woken: return 0;
     case Wait::Failed:
+      if (error == ERROR_TIMEOUT) return put;  // the write time-outs ran out
       hungUp = windows::readStatusFor(error) == ReadStatus::HangUp;
       return 0;
     case Wait::Done: break;

@@ -4,9 +4,17 @@
 // system fails them for an adapter that has been pulled out (wine cannot
 // show a removal).
 
+#include <string>
+
+#include "core/reason.h"
 #include "platform/serial_device.h"
 
 namespace lotrix::platform::windows {
+
+// "COM3: Access is denied (is the port in use by another program?)": the
+// port, what failed, the system's message for `error` (UTF-8), and the hints
+// of the POSIX side where the error has one, in English and Russian.
+Reason systemError(const std::string& port, unsigned long error, Reason what = {});
 
 // Closed for a cancelled call (a close woke it), HangUp for the errors that
 // the drivers of USB serial adapters give once the adapter is gone, Error

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <optional>
@@ -12,6 +15,7 @@
 #include "elements/block_find.h"
 #include "elements/mt_multi_data.h"
 #include "elements/probes.h"
+#include "platform/device_enumeration.h"
 #include "platform/port_table.h"
 #include "support/delivery_on.h"
 
@@ -127,6 +131,37 @@ TEST_F(Discovery, SystemPortTableProposesTheNumberThatOpens) {
 
   EXPECT_NE(std::find(field.texts.begin(), field.texts.end(), "195"), field.texts.end());
   EXPECT_EQ(table.deviceFor(TData("195").toInt()), "/dev/lotrix-discovery-test");
+}
+#else
+// Windows: the system's own SetupDi walk. Wine's lists no serial adapter,
+// so whatever it lists, nothing crashes and a name is proposed only when it
+// holds the adapter's marker.
+TEST_F(Discovery, TheSystemsDeviceWalkProposesOnlyNamesThatMatch) {
+  const std::optional<DeviceList> walked = platform::systemDeviceSource()();
+  ASSERT_TRUE(walked.has_value());
+  bool anyAdapter = false;
+  for (const DeviceRecord& device : *walked) {
+    anyAdapter = anyAdapter || THiDeviceInfo::deviceName(device).find("USB Serial Port (COM") != std::string::npos ||
+                 THiDeviceInfo::classDescription(device).find("USB Serial Port (COM") != std::string::npos;
+  }
+  THiDeviceInfo system;
+  connect(system.onDevice, picker.doData);
+  call(system.doEnum);
+  if (!anyAdapter) {
+    EXPECT_TRUE(field.texts.empty()) << field.texts.front();
+  }
+}
+
+TEST(DeviceProperty, TextIsCutAtItsFirstNulAndAMultiStringIsJoined) {
+  using platform::devicePropertyText;
+  using namespace std::string_literals;
+  EXPECT_EQ(devicePropertyText(REG_SZ, "USB Serial Port (COM3)\0"s), "USB Serial Port (COM3)");
+  EXPECT_EQ(devicePropertyText(REG_SZ, "Port\0junk\0"s), "Port");
+  EXPECT_EQ(devicePropertyText(REG_SZ, "no terminator"s), "no terminator");
+  EXPECT_EQ(devicePropertyText(REG_MULTI_SZ, "USB Serial Port (COM4)\0Second\0\0"s), "USB Serial Port (COM4), Second");
+  EXPECT_EQ(devicePropertyText(REG_MULTI_SZ, "One\0\0Hidden\0\0"s), "One");
+  EXPECT_EQ(devicePropertyText(REG_MULTI_SZ, "\0\0"s), "");
+  EXPECT_EQ(devicePropertyText(REG_MULTI_SZ, ""s), "");
 }
 #endif
 

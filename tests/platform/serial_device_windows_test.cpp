@@ -1,0 +1,193 @@
+// The Win32 serial device on a real COM port: a pseudo-terminal that
+// com-peer links into the wine prefix, with com-peer at its other end.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/com_peer_client.h"
+#include "platform/serial_device.h"
+#include "platform/serial_device_windows.h"
+
+namespace lotrix::platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kMode = "baud=9600 parity=N data=8 stop=1 octs=off";
+
+class WindowsSerial : public ::testing::Test {
+ protected:
+  void TearDown() override { windows::failReadsWith(0); }
+  std::string path() const { return "\\\\.\\Com" + std::to_string(port); }
+  // How long one read of `n` bytes takes, and what it gave.
+  ReadResult timedRead(std::size_t n, Clock::duration& took) {
+    const auto start = Clock::now();
+    ReadResult result = device.read(n);
+    took = Clock::now() - start;
+    return result;
+  }
+
+  const int port = testing::peerDataPort();
+  testing::PeerControl peer;
+  SerialDevice device;
+};
+
+// The design's time-outs, all 15 ms: a read of 100 bytes returns after 100
+// bytes, 15 ms after the last byte of a shorter burst, or after 15 * 100 +
+// 15 ms with no data at all.
+TEST_F(WindowsSerial, ReadsEndAsTheTimeOutsSay) {
+  const OpenResult opened = device.open(path(), kMode);
+  ASSERT_TRUE(opened) << opened.error.english;
+  Clock::duration took{};
+
+  ReadResult result = timedRead(100, took);
+  EXPECT_EQ(result.status, ReadStatus::Ok);
+  EXPECT_TRUE(result.bytes.empty());
+  EXPECT_GE(took, 1500ms);
+  EXPECT_LT(took, 1900ms);
+
+  peer.send(std::string(150, 'x'));
+  result = timedRead(100, took);
+  EXPECT_EQ(result.bytes, std::string(100, 'x'));
+  EXPECT_LT(took, 300ms);
+  EXPECT_EQ(device.read(100).bytes, std::string(50, 'x'));
+
+  peer.send(std::string(30, 'b'));
+  result = timedRead(100, took);
+  EXPECT_EQ(result.bytes, std::string(30, 'b'));
+  EXPECT_GE(took, 14ms);
+  EXPECT_LT(took, 400ms);
+
+  // One byte every 5 ms: never 15 ms between two, so the read goes on until
+  // it has all 100 (about 500 ms), well before the total time-out.
+  std::thread drip([&] { peer.drip(100, 5); });
+  result = timedRead(100, took);
+  drip.join();
+  EXPECT_EQ(result.bytes.size(), 100u);
+  EXPECT_GE(took, 400ms);
+  EXPECT_LT(took, 1500ms);
+}
+
+TEST_F(WindowsSerial, TheStopCommandArrivesAsOneByte) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  EXPECT_EQ(device.write("S"), 1u);
+  EXPECT_EQ(peer.take(), "S");
+}
+
+TEST_F(WindowsSerial, ACloseFromAnotherThreadEndsAReadAtOnce) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  Clock::time_point ended;
+  ReadResult result;
+  std::thread reader([&] {
+    result = device.read(100);  // no data: it would wait 1515 ms
+    ended = Clock::now();
+  });
+  std::this_thread::sleep_for(200ms);
+  const auto closed = Clock::now();
+  device.close();
+  reader.join();
+  EXPECT_EQ(result.status, ReadStatus::Closed);
+  EXPECT_LT(ended - closed, 200ms);
+  EXPECT_FALSE(device.isOpen());
+}
+
+TEST_F(WindowsSerial, AWriteGoesOutWhileAReadWaits) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  std::thread reader([&] { device.read(100); });
+  std::this_thread::sleep_for(100ms);
+  const auto start = Clock::now();
+  EXPECT_EQ(device.write("S"), 1u);
+  EXPECT_LT(Clock::now() - start, 300ms);
+  reader.join();
+  EXPECT_EQ(peer.take(), "S");
+}
+
+TEST_F(WindowsSerial, FailedOpensLeaveThePortClosedWithAReasonInBothLanguages) {
+  struct Case {
+    std::string path;
+    const char* mode;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {"\\\\.\\Com249", kMode, "(is the adapter plugged in?)", "(адаптер подключён?)"},
+      {"\\\\.\\ComX", kMode, "ComX: not a valid COM port", "ComX"},
+      {"\\\\.\\Com0", kMode, "Com0: not a valid COM port", "Com0"},
+      {path(), "baud=9600 parity=X", "bad mode string", "строка режима"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(device.open(path(), kMode));  // a failed open also ends an open port
+    const OpenResult result = device.open(c.path, c.mode);
+    EXPECT_FALSE(result) << c.path;
+    EXPECT_FALSE(device.isOpen()) << c.path;
+    EXPECT_NE(result.error.english.find(c.english), std::string::npos) << result.error.english;
+    EXPECT_NE(result.error.russian.find(c.russian), std::string::npos) << result.error.russian;
+  }
+}
+
+// Windows refuses a second open of a port with "access denied" (wine lets
+// it through, so the refusal itself cannot be seen here); an absent port is
+// "file not found", which the open of COM249 above meets for real.
+TEST(WindowsSerialErrors, TheHintsAreThoseOfThePosixSide) {
+  struct Case {
+    unsigned long error;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {ERROR_ACCESS_DENIED, " (is the port in use by another program?)", " (порт занят другой программой?)"},
+      {ERROR_SHARING_VIOLATION, " (is the port in use by another program?)", " (порт занят другой программой?)"},
+      {ERROR_FILE_NOT_FOUND, " (is the adapter plugged in?)", " (адаптер подключён?)"},
+      {ERROR_DEVICE_NOT_CONNECTED, " (is the adapter plugged in?)", " (адаптер подключён?)"},
+  };
+  for (const Case& c : cases) {
+    const Reason reason = windows::systemError("COM3", c.error);
+    EXPECT_EQ(reason.english.rfind("COM3: ", 0), 0u) << reason.english;
+    EXPECT_TRUE(reason.english.ends_with(c.english)) << reason.english;
+    EXPECT_TRUE(reason.russian.ends_with(c.russian)) << reason.russian;
+    EXPECT_GT(reason.english.size(), std::string_view("COM3: ").size() + std::string_view(c.english).size());
+  }
+  EXPECT_EQ(windows::systemError("COM3", ERROR_INVALID_PARAMETER).english.find('('), std::string::npos);
+}
+
+TEST_F(WindowsSerial, AReopenLetsTheFirstHandleGo) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  ASSERT_TRUE(device.open(path(), kMode));
+  peer.send("WK=");
+  EXPECT_EQ(device.read(3).bytes, "WK=");
+  device.close();
+  SerialDevice other;
+  EXPECT_TRUE(other.open(path(), kMode));
+}
+
+// Wine cannot pull an adapter out; the device is made to fail its reads
+// with the errors the system gives for one that is gone.
+TEST(WindowsSerialErrors, TheErrorsOfARemovedAdapterAreAHangUp) {
+  for (unsigned long error : {ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_GEN_FAILURE, ERROR_NOT_READY,
+                              ERROR_DEVICE_REMOVED, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEV_NOT_EXIST}) {
+    EXPECT_EQ(windows::readStatusFor(error), ReadStatus::HangUp) << error;
+  }
+  EXPECT_EQ(windows::readStatusFor(ERROR_OPERATION_ABORTED), ReadStatus::Closed);
+  EXPECT_EQ(windows::readStatusFor(ERROR_INVALID_PARAMETER), ReadStatus::Error);
+}
+
+TEST_F(WindowsSerial, AfterAHangUpEveryReadReportsItWithoutSpinningUntilTheClose) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  windows::failReadsWith(ERROR_BAD_COMMAND);
+  EXPECT_EQ(device.read(100).status, ReadStatus::HangUp);
+  windows::failReadsWith(0);  // the device remembers the hang-up, not the call
+  Clock::duration took{};
+  EXPECT_EQ(timedRead(100, took).status, ReadStatus::HangUp);
+  EXPECT_GE(took, 14ms);
+  device.close();
+  EXPECT_EQ(device.read(100).status, ReadStatus::Closed);
+  ASSERT_TRUE(device.open(path(), kMode));  // a new open starts afresh
+  peer.send("WK=1");
+  EXPECT_EQ(device.read(4).bytes, "WK=1");
+}
+
+}  // namespace
+}  // namespace lotrix::platform
