@@ -28,6 +28,7 @@
 #include "core/network_record.h"
 #include "core/stderr_line.h"
 #include "platform/close_signals.h"
+#include "platform/program_console.h"
 #include "platform/raw_stderr.h"
 #include "ui/style.h"
 #include "ui/text.h"
@@ -118,10 +119,18 @@ int main(int argc, char** argv) {
   // Decided on the raw arguments: QApplication takes some of its own out,
   // and nothing else matters after an exact "/ih".
   const bool info = lotrix::isInfoSwitch(std::vector<std::string>(argv, argv + argc));
+  lotrix::platform::useParentConsole();
   CommandLine command;
   if (!info) {
+    // The system's wide arguments where it has them: a --log folder in any
+    // script, whatever the code page.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (const std::wstring& argument : lotrix::platform::wideArguments()) {
+      arguments << QString::fromStdWString(argument);
+    }
+    if (arguments.isEmpty()) {
+      for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    }
     command = lotrix::parseCommandLine(arguments);
     switch (command.action) {
       case CommandLine::Action::Run:

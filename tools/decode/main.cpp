@@ -12,6 +12,7 @@
 #include "core/version.h"
 #include "decode/decode_options.h"
 #include "decode/decode_run.h"
+#include "platform/program_console.h"
 #include "protocol/stream_decoder.h"
 
 namespace {
@@ -45,6 +46,7 @@ int closeOutput(int status) {
 
 int main(int argc, char** argv) {
   using namespace lotrix::decode;
+  lotrix::platform::useBinaryStandardOutput();
   const ParsedOptions parsed =
       parseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!parsed.options) {

@@ -1,0 +1,27 @@
+#pragma once
+// What the process got from the system that started it, where the systems
+// differ: its arguments in the system's own wide form, and a console for its
+// standard output and error. Implemented per system (program_console_<system>.cpp).
+
+#include <string>
+#include <vector>
+
+namespace lotrix::platform {
+
+// Windows: the command line's arguments as the system keeps them (UTF-16,
+// so a folder name in any script survives), the program's name first.
+// POSIX: nothing; argv is what there is.
+std::vector<std::wstring> wideArguments();
+
+// Windows: a program built without a console of its own (the window)
+// writes its standard output and error to the console it was started from,
+// when it has one and they go nowhere else (--version, --help, the stderr
+// lines). POSIX: nothing to do.
+void useParentConsole();
+
+// Windows: standard output in binary mode, so that a line feed is not
+// written as CR LF (a decoder's output is the same bytes on every system).
+// POSIX: nothing to do.
+void useBinaryStandardOutput();
+
+}  // namespace lotrix::platform
