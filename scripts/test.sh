@@ -24,10 +24,11 @@ retry=(--repeat until-pass:2)
 step "RelWithDebInfo build (warnings as errors) and tests"
 cmake --preset werror >/dev/null
 cmake --build --preset werror -j "$jobs"
-ctest --preset werror -j "$jobs" "${retry[@]}"
+# The Windows monitor's end-to-end tests run in the Windows step.
+ctest --preset werror -j "$jobs" "${retry[@]}" -LE windows_e2e
 
 step "The same tests on a Russian desktop (ru_RU.UTF-8: a decimal comma, Russian system messages)"
-LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --preset werror -j "$jobs" "${retry[@]}"
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --preset werror -j "$jobs" "${retry[@]}" -LE windows_e2e
 
 # The Windows program, cross-built with mingw-w64 and tested under wine (its
 # end-to-end run drives it against this build's simulator).

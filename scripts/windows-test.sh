@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The Windows step of the tests: the dependencies (from the cache, or built
-# when absent), the cross-build with warnings as errors, and every Windows
-# test program under wine. Exits non-zero when anything fails.
+# when absent), the cross-build with warnings as errors, every Windows test
+# program under wine, the end-to-end run of lotrix.exe against this tree's
+# Linux simulator (built in build/werror), and the zip and the installer,
+# with the installer run silently and then removed. Exits non-zero when
+# anything fails.
 #
-# The wine prefix is build/windows/wine; its wineserver runs for the step and
-# is ended at the end.
+# The wine prefix is build/windows/wine. Its wineserver and an Xvfb for its
+# desktop run for the step and are ended at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,14 +17,25 @@ step() { printf '\n==== %s\n' "$*"; }
 step "Windows: Qt and googletest for mingw-w64 (cached)"
 started=$(date +%s)
 scripts/windows-deps.sh
+deps=$(scripts/windows-deps.sh --prefix)
 echo "dependencies ready in $(($(date +%s) - started)) s"
 
 step "Windows: cross-build (warnings as errors)"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
+# Wine shows its desktop on the X server it meets when its server starts.
 prefix=build/windows/wine
-trap 'scripts/wine-prefix.sh stop "$prefix"' EXIT
+xvfb_pid=
+cleanup() {
+  scripts/wine-prefix.sh stop "$prefix"
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+exec 8< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+xvfb_pid=$!
+read -r -t 30 display <&8
+export DISPLAY=:$display
 scripts/wine-prefix.sh start "$prefix"
 
 step "Windows: tests under wine"
@@ -31,3 +45,9 @@ step "Windows: tests under wine"
 # the other cases, which pass).
 ctest --preset windows -j "$jobs" --repeat until-pass:2 \
   -E '^LabelSpacing\.AtTheDesignedSizeEverySecondSampleLabelAndEveryValueLabelStay$'
+
+step "Windows: lotrix.exe under wine against the simulator"
+cmake -S . -B build/werror -DLOTRIX_WINDOWS_MONITOR="$PWD/build/windows/src/app/lotrix.exe" \
+  -DLOTRIX_WINDOWS_QT_BIN="$deps/qt/bin" >/dev/null
+cmake --build build/werror -j "$jobs" --target windows_e2e_tests lotrix-sim
+WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --output-on-failure --repeat until-pass:2
