@@ -51,3 +51,6 @@ cmake -S . -B build/werror -DLOTRIX_WINDOWS_MONITOR="$PWD/build/windows/src/app/
   -DLOTRIX_WINDOWS_QT_BIN="$deps/qt/bin" >/dev/null
 cmake --build build/werror -j "$jobs" --target windows_e2e_tests lotrix-sim
 WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --output-on-failure --repeat until-pass:2
+
+step "Windows: the zip and the installer"
+WINEPREFIX=$PWD/$prefix scripts/windows-package-test.sh

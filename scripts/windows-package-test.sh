@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Makes the Windows packages of build/windows and tests them under wine, in
+# the wine prefix $WINEPREFIX on the X server $DISPLAY (scripts/windows-test.sh
+# sets both up):
+#
+# - the zip: unpacked elsewhere, its programs run with plain wine (no DLL
+#   path of the build's), print their version, and the window opens and
+#   closes with exit status 0 (so the DLLs and plugins in it are enough);
+# - the installer: run silently, it leaves the programs, the licence and the
+#   Start-menu entry "Lotrix Monitor"; the installed lotrix.exe prints the
+#   version; the uninstaller, run silently, removes every file it installed
+#   and the entry.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+: "${WINEPREFIX:?the wine prefix of the tests}" "${DISPLAY:?the X server of that prefix}"
+export WINEDEBUG=-all
+version=$(sed -n 's/^project(LotrixMonitor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+name=lotrix-$version-windows-x64
+packages=build/windows/package
+
+fail() {
+  echo "windows-package-test: $*" >&2
+  exit 1
+}
+# Plain wine, none of the build's DLL folders, no Qt variables.
+plain_wine() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM wine "$@" </dev/null; }
+# The first line a program prints, CR removed.
+first_line() { plain_wine "$@" 2>/dev/null | head -n 1 | tr -d '\r'; }
+
+rm -rf "$packages"
+cpack --config build/windows/CPackConfig.cmake -B "$packages" >/dev/null
+zip=$packages/$name.zip
+installer=$packages/$name.exe
+[ -f "$zip" ] && [ -f "$installer" ] || fail "cpack made no $name.zip or $name.exe"
+printf 'zip %s: %d bytes; installer %s: %d bytes\n' "$zip" "$(stat -c %s "$zip")" \
+  "$installer" "$(stat -c %s "$installer")"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "-- the zip"
+(cd "$work" && unzip -q "$OLDPWD/$zip")
+unpacked=$work/$name
+[ "$(first_line "$unpacked/lotrix.exe" --version)" = "lotrix $version" ] || fail "lotrix.exe --version from the zip"
+[ "$(first_line "$unpacked/lotrix-decode.exe" --version)" = "lotrix-decode $version" ] ||
+  fail "lotrix-decode.exe --version from the zip"
+plain_wine "$unpacked/lotrix.exe" >/dev/null 2>"$work/window.err" &
+monitor=$!
+window=
+for _ in $(seq 60); do
+  window=$(xdotool search --name '^Lotrix V1.0$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || { kill "$monitor"; fail "the window of the zip's lotrix.exe did not open: $(cat "$work/window.err")"; }
+sleep 1
+# Wine draws the caption: its close button lies 13 pixels left of the window's right edge.
+width=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+xdotool mousemove --window "$window" $((width - 13)) 12 click 1
+status=0
+for _ in $(seq 40); do
+  kill -0 "$monitor" 2>/dev/null || break
+  sleep 0.5
+done
+if kill -0 "$monitor" 2>/dev/null; then
+  kill "$monitor"
+  fail "the zip's lotrix.exe did not end when its window was closed"
+fi
+wait "$monitor" || status=$?
+[ "$status" -eq 0 ] || fail "the zip's lotrix.exe ended with status $status"
+echo "ok: versions printed, the window opened and closed with status 0"
+
+echo "-- the installer"
+target="C:\\lotrix-package-test-$$"
+unix_target=$WINEPREFIX/drive_c/lotrix-package-test-$$
+plain_wine "$installer" /S "/D=$target" >/dev/null 2>&1 || fail "the installer failed"
+for file in lotrix.exe lotrix-decode.exe Qt6Core.dll platforms/qwindows.dll LICENSE.txt README.txt Uninstall.exe; do
+  [ -f "$unix_target/$file" ] || fail "the installer left no $file"
+done
+shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Lotrix Monitor/Lotrix Monitor.lnk' | head -n 1)
+[ -n "$shortcut" ] || fail "the installer made no Start-menu entry \"Lotrix Monitor\""
+[ "$(first_line "$unix_target/lotrix.exe" --version)" = "lotrix $version" ] || fail "the installed lotrix.exe --version"
+echo "ok: installed with the Start-menu entry; lotrix.exe --version prints lotrix $version"
+
+# The uninstaller runs a copy of itself and returns at once: wait for it.
+plain_wine "$unix_target/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
+for _ in $(seq 60); do
+  [ -e "$unix_target" ] || break
+  sleep 0.5
+done
+if [ -e "$unix_target" ]; then
+  fail "the uninstaller left: $(cd "$unix_target" && find . -mindepth 1 | tr '\n' ' ')"
+fi
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
+echo "ok: the uninstaller removed every file and the entry"
