@@ -23,7 +23,6 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "link/link_probes.h"
-#include "protocol/frame_assembler.h"
 #include "support/locales.h"
 #include "support/pty_pair.h"
 #include "runlog/run_log_fixture.h"
@@ -100,16 +99,14 @@ class RunLogFlow : public ::testing::Test {
     return all;
   }
 
-  // Frames `count` more running records as a serial read would, all at
-  // once: after a record sent over the line, whose "WK=" is pending.
-  static void frameAtOnce(MainContainer& form, int count) {
-    const std::string body = std::string(kRunning).substr(3);  // without "WK="
-    std::string stream;
-    for (int i = 0; i < count; ++i) stream += body + "WK=";
-    std::lock_guard chain(form.processingChain);
-    for (std::size_t at = 0; at < stream.size(); at += 4000) {
-      call(form.frameAssembler.in(FrameAssembler::kChunkIn), TData(stream.substr(at, 4000)));
-    }
+  // Hands `count` running records to the run log at once, as the frame
+  // assembler does with the records of a long chunk. Straight to its input:
+  // the acquisition timer holds the processing chain through each empty
+  // read and takes it again at once, so a test thread that waits for it
+  // may never get it.
+  static void recordsAtOnce(MainContainer& form, int count) {
+    const std::string record = std::string(kRunning) + "END";
+    for (int i = 0; i < count; ++i) call(form.runLog.doRecord, TData(record));
   }
 
   MonitorOptions logInto(const std::filesystem::path& folder) {
@@ -227,7 +224,7 @@ TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
     // The open has closed the box (of no failure yet) on the GUI thread.
     ASSERT_TRUE(waitOnGui([&] { return form.statusLine.connectionText().startsWith(QString::fromUtf8("Подключено")); }));
     disk.waitUntilAWriteHangs();  // the run's first row
-    frameAtOnce(form, kQueue + 6);
+    recordsAtOnce(form, kQueue + 6);
     ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
     EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось записать журнал пайки.\n\nЗапись отстаёт от "
                                              "контроллера (диск не отвечает?): записи пропускаются, "
@@ -238,7 +235,7 @@ TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
     ::testing::internal::CaptureStderr();
     disk.answer();
     ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1; }, 20s)) << rowsWritten();
-    frameAtOnce(form, 2);
+    recordsAtOnce(form, 2);
     ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1 + 2; }, 20s)) << rowsWritten();
     form.mainForm.userClose();
   }
