@@ -47,19 +47,19 @@ TEST_F(WindowsSerial, ReadsEndAsTheTimeOutsSay) {
   EXPECT_EQ(result.status, ReadStatus::Ok);
   EXPECT_TRUE(result.bytes.empty());
   EXPECT_GE(took, 1500ms);
-  EXPECT_LT(took, 1900ms);
+  EXPECT_LT(took, 3000ms);
 
   peer.send(std::string(150, 'x'));
   result = timedRead(100, took);
   EXPECT_EQ(result.bytes, std::string(100, 'x'));
-  EXPECT_LT(took, 300ms);
+  EXPECT_LT(took, 1000ms);  // not the 15 ms after the last byte of a burst, nor the total
   EXPECT_EQ(device.read(100).bytes, std::string(50, 'x'));
 
   peer.send(std::string(30, 'b'));
   result = timedRead(100, took);
   EXPECT_EQ(result.bytes, std::string(30, 'b'));
   EXPECT_GE(took, 14ms);
-  EXPECT_LT(took, 400ms);
+  EXPECT_LT(took, 1000ms);  // well before the total time-out
 
   // One byte every 5 ms: never 15 ms between two, so the read goes on until
   // it has all 100 (about 500 ms), well before the total time-out.

@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/hex_text.h"
+
 namespace {
 
 struct Pty {
@@ -79,24 +81,6 @@ void writeAll(int fd, const std::string& bytes) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
-}
-
-std::string hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char c : bytes) {
-    text += digits[c >> 4];
-    text += digits[c & 15];
-  }
-  return text;
-}
-
-std::string unhex(const std::string& text) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-    bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
-  }
-  return bytes;
 }
 
 // Everything the data port's master has to give now.
@@ -154,7 +138,7 @@ int main(int argc, char** argv) {
       const std::string command = line.substr(0, end);
       line.erase(0, end + 1);
       if (command.rfind("send ", 0) == 0) {
-        writeAll(data.master, unhex(command.substr(5)));
+        writeAll(data.master, lotrix::testing::bytesOfHex(command.substr(5)));
       } else if (command.rfind("drip ", 0) == 0) {
         int count = 0, ms = 0;
         std::sscanf(command.c_str() + 5, "%d %d", &count, &ms);
@@ -165,7 +149,7 @@ int main(int argc, char** argv) {
         }
       } else if (command == "take") {
         drain(data.master, received);
-        writeAll(control.master, "got " + hex(received) + "\n");
+        writeAll(control.master, "got " + lotrix::testing::hexText(received) + "\n");
         received.clear();
       }
       writeAll(control.master, "ok\n");

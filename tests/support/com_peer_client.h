@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/hex_text.h"
+
 namespace lotrix::testing {
 
 // A COM number that com-peer passed in the environment.
@@ -39,14 +41,14 @@ class PeerControl {
   PeerControl& operator=(const PeerControl&) = delete;
 
   // The bytes leave the data port at once; returns when they have.
-  void send(std::string_view bytes) { command("send " + hex(bytes)); }
+  void send(std::string_view bytes) { command("send " + hexText(bytes)); }
   // `count` bytes, one every `ms` milliseconds; returns after the last.
   void drip(int count, int ms) { command("drip " + std::to_string(count) + " " + std::to_string(ms)); }
   // What the data port received since the last take.
   std::string take() {
     const std::string answer = command("take");
     if (answer.rfind("got ", 0) != 0) throw std::runtime_error("peer answered: " + answer);
-    return unhex(answer.substr(4, answer.find('\n') - 4));
+    return bytesOfHex(answer.substr(4, answer.find('\n') - 4));
   }
 
  private:
@@ -67,23 +69,6 @@ class PeerControl {
       answer.append(buffer, got);
     }
     return answer;
-  }
-
-  static std::string hex(std::string_view bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char c : bytes) {
-      text += digits[c >> 4];
-      text += digits[c & 15];
-    }
-    return text;
-  }
-  static std::string unhex(const std::string& text) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-      bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
-    }
-    return bytes;
   }
 
   HANDLE handle_ = INVALID_HANDLE_VALUE;
