@@ -47,7 +47,7 @@ ctest --preset windows -j "$jobs" --repeat until-pass:2 \
   -E '^LabelSpacing\.AtTheDesignedSizeEverySecondSampleLabelAndEveryValueLabelStay$'
 
 step "Windows: lotrix.exe under wine against the simulator"
-cmake -S . -B build/werror -DLOTRIX_WINDOWS_MONITOR="$PWD/build/windows/src/app/lotrix.exe" \
+cmake --preset werror -DLOTRIX_WINDOWS_MONITOR="$PWD/build/windows/src/app/lotrix.exe" \
   -DLOTRIX_WINDOWS_QT_BIN="$deps/qt/bin" >/dev/null
 cmake --build build/werror -j "$jobs" --target windows_e2e_tests lotrix-sim
 WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --output-on-failure --repeat until-pass:2
