@@ -13,7 +13,12 @@
 
 namespace lotrix::testing {
 
+#ifdef _WIN32
+// The C runtime's names of the same locales on Windows.
+inline const std::vector<std::string> kTestLocales = {"C", "Russian_Russia.1251", "German_Germany.1252"};
+#else
 inline const std::vector<std::string> kTestLocales = {"C", "ru_RU.UTF-8", "de_DE.UTF-8"};
+#endif
 
 class ScopedLocale {
  public:
