@@ -27,6 +27,11 @@ Reason describe(const std::filesystem::path& path, Reason what, std::error_code 
 const Reason kCannotCreate{"cannot create", "не удалось создать"};
 const Reason kCannotWrite{"cannot write", "не удалось записать"};
 
+// 20260301-120000
+std::string stampOf(const QDateTime& time) {
+  return time.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+}
+
 // The temporary name of a picture while it is written.
 std::filesystem::path partName(const std::filesystem::path& png) {
   std::filesystem::path part = ".";
@@ -90,19 +95,21 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, Reason& error) {
 }
 
 std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
-                                           const QDateTime& start, Reason& error) {
+                                           const QDateTime& start, Reason& error,
+                                           std::optional<QDateTime> continues) {
   if (!ensureFolder(folder, error)) return nullptr;
+  const std::string after = continues ? "-continues-" + stampOf(*continues) : std::string();
   for (int n = 0; n < kMaxStemTries; ++n) {
-    const std::string stem =
-        "lotrix-" + start.addSecs(n).toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    const std::string stem = "lotrix-" + stampOf(start.addSecs(n)) + after;
     std::filesystem::path csv = folder / (stem + ".csv");
     std::filesystem::path png = folder / (stem + ".png");
     std::error_code ec;
     auto file = platform::LogFile::createNew(csv, ec);
     if (file) {
       // The picture's name, held by an empty file until the picture is done.
-      if (platform::LogFile::createNew(png, ec)) {
-        return std::unique_ptr<RunFiles>(new RunFiles(std::move(csv), std::move(png), std::move(file)));
+      if (auto placeholder = platform::LogFile::createNew(png, ec)) {
+        return std::unique_ptr<RunFiles>(
+            new RunFiles(std::move(csv), std::move(png), std::move(file), std::move(placeholder)));
       }
       file.reset();
       std::error_code removed;
@@ -118,7 +125,7 @@ std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
       return nullptr;
     }
   }
-  const std::string stamp = start.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+  const std::string stamp = stampOf(start);
   error = Reason{"cannot create a run log in ", "не удалось начать журнал в папке "} +
           Reason::same(platform::pathText(folder) + ": ") +
           Reason{"every name for " + stamp + " is taken", "все имена для " + stamp + " заняты"};
@@ -126,10 +133,19 @@ std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
 }
 
 RunFiles::RunFiles(std::filesystem::path csv, std::filesystem::path png,
-                   std::unique_ptr<platform::LogFile> file)
-    : csv_(std::move(csv)), png_(std::move(png)), file_(std::move(file)) {}
+                   std::unique_ptr<platform::LogFile> file, std::unique_ptr<platform::LogFile> placeholder)
+    : csv_(std::move(csv)), png_(std::move(png)), file_(std::move(file)), placeholder_(std::move(placeholder)) {}
 
 RunFiles::~RunFiles() = default;
+
+bool RunFiles::inPlace() const { return file_->isAt(csv_); }
+
+void RunFiles::giveUpPictureName() {
+  if (!placeholder_) return;
+  std::error_code ignored;
+  if (placeholder_->isAt(png_)) std::filesystem::remove(png_, ignored);
+  placeholder_.reset();
+}
 
 bool RunFiles::append(std::string_view text, Reason& error) {
   std::error_code ec = hooked(csv_, text);
@@ -163,7 +179,10 @@ bool RunFiles::writePicture(const QImage& image, Reason& error) {
     if (!ec) ec = file->sync();
     file.reset();
     if (!ec) std::filesystem::rename(part, png_, ec);
-    if (!ec) return true;
+    if (!ec) {
+      placeholder_.reset();
+      return true;
+    }
     std::filesystem::remove(part, ignored);
   }
   std::filesystem::remove(png_, ignored);

@@ -3,7 +3,10 @@
 // with the same stem, the .png. Both names are taken when the run starts,
 // each created where nothing is (links are never followed), so nothing is
 // ever overwritten. A name taken already moves the run to the next second,
-// so that the names of a folder sort in the order the runs started. A row
+// so that the names of a folder sort in the order the runs started. A run
+// whose files were taken away goes on in a pair named after the moment it
+// goes on, lotrix-YYYYMMDD-HHMMSS-continues-YYYYMMDD-HHMMSS.csv (the second
+// stamp: the run's start), which sorts after the run's first pair. A row
 // is appended whole or not at all; the picture is written under a
 // temporary name and takes its own only when it is complete.
 //
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -36,8 +40,10 @@ class RunFiles : NonCopyable {
   // Creates the folder if needed and takes the run's two names, from
   // `start` on (the next free second when they are taken); nullptr, with
   // `error` set, when that cannot be done.
+  // With `continues`, the files go on with the run that started then.
   static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
-                                          const QDateTime& start, Reason& error);
+                                          const QDateTime& start, Reason& error,
+                                          std::optional<QDateTime> continues = std::nullopt);
   ~RunFiles();
 
   // Appends the text to the CSV, whole or not at all. False, with `error`
@@ -49,6 +55,14 @@ class RunFiles : NonCopyable {
   // with `error` set, when it cannot be written whole; the name is then
   // given up (no empty or cut picture stays) and the temporary file removed.
   bool writePicture(const QImage& image, Reason& error);
+
+  // Whether the CSV's path still leads to the file written: not once it was
+  // deleted or moved, its folder removed or renamed, or the file system
+  // under it unmounted or covered by another.
+  bool inPlace() const;
+  // Removes the empty file that holds the picture's name, when it is still
+  // there: the run's picture goes with its files that continue it.
+  void giveUpPictureName();
 
   const std::filesystem::path& csvPath() const noexcept { return csv_; }
   const std::filesystem::path& picturePath() const noexcept { return png_; }
@@ -70,11 +84,13 @@ class RunFiles : NonCopyable {
 
  private:
   RunFiles(std::filesystem::path csv, std::filesystem::path png,
-           std::unique_ptr<platform::LogFile> file);
+           std::unique_ptr<platform::LogFile> file, std::unique_ptr<platform::LogFile> placeholder);
 
   std::filesystem::path csv_;
   std::filesystem::path png_;
   std::unique_ptr<platform::LogFile> file_;
+  // The empty file that holds the picture's name; nullptr once given up.
+  std::unique_ptr<platform::LogFile> placeholder_;
 };
 
 }  // namespace lotrix

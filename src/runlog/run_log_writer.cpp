@@ -53,8 +53,12 @@ const Reason kDiskBehind{
 struct RunLogWriter::Run {
   std::chrono::steady_clock::time_point start;
   QDateTime startedAt;
-  std::unique_ptr<RunFiles> files;  // nullptr when they could not be made
-  std::string name;                 // the CSV's path, for messages
+  // Where its rows go; nullptr until they could be made. Taken away, they
+  // stay until the run goes on in new ones, in case the path leads back.
+  std::unique_ptr<RunFiles> files;
+  bool takenAwayTold = false;  // of these files
+  std::string name;            // the CSV's path, for messages
+  std::chrono::system_clock::time_point lastFramed;  // of the latest record
   std::optional<std::string> profile;
   RunChart chart;
   // Whole records without "O=" seen since the last whole one with it; the
@@ -248,24 +252,14 @@ void RunLogWriter::startRun(const RunLogRecord& first) {
   run_ = std::make_unique<Run>();
   run_->start = before.count != 0 ? before.steady : first.steady;
   run_->startedAt = localTime(before.count != 0 ? before.framed : first.framed);
-  Reason error;
-  run_->files = RunFiles::create(settings_.folder, run_->startedAt, error);
-  if (run_->files) {
-    run_->name = platform::pathText(run_->files->csvPath());
-    {
-      std::lock_guard lock(mutex_);
-      runName_ = run_->name;
-    }
-    run_->rows.push_back({runCsvHeader(), 0});
-  } else {
-    fail(error);
-  }
+  run_->lastFramed = first.framed;
   if (before.count != 0) leaveOut(before);
-  writeRows(*run_);
+  // The files are made as the first row is written.
 }
 
 void RunLogWriter::append(const RunLogRecord& record) {
   Run& run = *run_;
+  run.lastFramed = record.framed;
   const double elapsed = std::chrono::duration<double>(record.steady - run.start).count();
   run.chart.seconds = elapsed;
   for (const DecodedField& field : record.record.fields) {
@@ -292,20 +286,15 @@ void RunLogWriter::leaveOut(const RunGap& gap) {
   run.heldTail.clear();
   run.endsSeen = 0;
   run.leftOut.add(gap.count, gap.framed, gap.steady);
-  if (!run.files) {
-    closeGap(run, true);
-    return;
-  }
   writeRows(run);
 }
 
 void RunLogWriter::queueRow(Run& run, const RunLogRecord& record) {
-  if (!run.files) return;
   if (run.rows.size() >= settings_.queueLimit) writeRows(run);  // the disk may take them again
   closeGap(run, false);
-  // A row that cannot be written (a full disk) waits with the rows after it
-  // until the disk takes them again; past the limit records are left out,
-  // and a row marks them when there is room.
+  // A row that cannot be written (a full disk, files that cannot be made)
+  // waits with the rows after it until the disk takes them again; past the
+  // limit records are left out, and a row marks them when there is room.
   if (run.rows.size() < settings_.queueLimit) {
     run.rows.push_back({runCsvRow(record, run.start), 1});
     ++run.waitingRecords;
@@ -317,19 +306,72 @@ void RunLogWriter::queueRow(Run& run, const RunLogRecord& record) {
 void RunLogWriter::closeGap(Run& run, bool evenIfFull) {
   if (run.leftOut.count == 0) return;
   if (!evenIfFull && run.rows.size() >= settings_.queueLimit) return;
-  std::string told = runLogOf(run.name) + recordsWere(run.leftOut.count) + " left out from " +
-                     runCsvTime(run.leftOut.framed) + " on: writing fell behind the controller";
-  if (run.files) {
-    run.rows.push_back({runCsvGapRow(run.leftOut, run.start), 0});
-    told += "; a row of the CSV marks the gap";
-  }
+  note(runLogOf(run.name) + recordsWere(run.leftOut.count) + " left out from " +
+       runCsvTime(run.leftOut.framed) +
+       " on: writing fell behind the controller; a row of the CSV marks the gap");
+  run.rows.push_back({runCsvGapRow(run.leftOut, run.start), 0});
   run.leftOut = {};
+}
+
+bool RunLogWriter::haveFiles(Run& run) {
+  if (run.files && run.files->inPlace()) {
+    if (run.takenAwayTold) {
+      run.takenAwayTold = false;
+      note(runLogOf(run.name) + "the file is there again: the run goes on in it");
+    }
+    return true;
+  }
+  Reason error;
+  if (!run.files) {
+    // Not made yet (the folder could not be written): named after the start.
+    auto files = RunFiles::create(settings_.folder, run.startedAt, error);
+    if (!files) {
+      fail(error);  // tried again at the next write
+      return false;
+    }
+    useFiles(run, std::move(files));
+    return true;
+  }
+  // Deleted, moved, unmounted or covered: the run goes on in a new pair in
+  // the folder, made again if need be; the rows written before stay where
+  // they went.
+  const Reason gone = Reason::same(run.name + ": ") +
+                      Reason{"the file is gone (deleted, moved, or its folder removed or unmounted)",
+                             "файл пропал (удалён, перемещён, или его папка удалена или отключена)"};
+  auto next = RunFiles::create(settings_.folder, localTime(run.lastFramed), error, run.startedAt);
+  if (!next) {
+    if (!run.takenAwayTold) {
+      run.takenAwayTold = true;
+      failureShown_ = true;  // this says why nothing is written
+      std::lock_guard lock(mutex_);
+      tellLocked(gone + Reason{"; a new file cannot be made, the rows wait: ",
+                               "; новый файл создать не удалось, строки ждут: "} + error);
+    }
+    return false;
+  }
+  run.files->giveUpPictureName();
+  const std::string newName = platform::pathText(next->csvPath());
+  if (run.takenAwayTold) {
+    note(runLogOf(run.name) + "the run goes on in " + newName);
+  } else {
+    std::lock_guard lock(mutex_);
+    tellLocked(gone + Reason{"; the run goes on in ", "; запись пайки продолжается в "} + Reason::same(newName));
+  }
+  run.takenAwayTold = false;
+  useFiles(run, std::move(next));
+  return true;
+}
+
+void RunLogWriter::useFiles(Run& run, std::unique_ptr<RunFiles> files) {
+  run.files = std::move(files);
+  run.name = platform::pathText(run.files->csvPath());
+  run.rows.push_front({runCsvHeader(), 0});
   std::lock_guard lock(mutex_);
-  if (!gaveUp_) tellStderr(told);
+  runName_ = run.name;
 }
 
 void RunLogWriter::writeRows(Run& run) {
-  if (!run.files) return;
+  if ((run.rows.empty() && run.leftOut.count == 0) || !haveFiles(run)) return;
   Reason error;
   for (;;) {
     while (!run.rows.empty()) {
@@ -359,14 +401,15 @@ void RunLogWriter::endRun() {
   } clearName{*this};
   closeGap(*run, true);
   writeRows(*run);
+  // Files taken away after the last row still get the picture, in the pair
+  // that continues the run.
+  const bool filesThere = run->files && haveFiles(*run);
+  writeRows(*run);
   if (run->waitingRecords != 0) {
-    std::lock_guard lock(mutex_);
-    if (!gaveUp_) {
-      tellStderr(runLogOf(run->name) + recordsWere(run->waitingRecords) +
-                 " not written: the disk did not take them before the run ended");
-    }
+    note(runLogOf(run->name) + recordsWere(run->waitingRecords) +
+         " not written: they could not be written before the run ended");
   }
-  if (!run->files) return;
+  if (!filesThere) return;
   QString title = QStringLiteral("Пайка %1").arg(
       run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
   if (run->profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run->profile);
@@ -377,12 +420,15 @@ void RunLogWriter::endRun() {
 
 void RunLogWriter::tellGapBetweenRuns() {
   if (gapBetweenRuns_.count == 0) return;
-  const std::string told = "run log: " + recordsWere(gapBetweenRuns_.count) + " left out from " +
-                           runCsvTime(gapBetweenRuns_.framed) +
-                           " on, while no run was being written: writing fell behind the controller";
+  note("run log: " + recordsWere(gapBetweenRuns_.count) + " left out from " +
+       runCsvTime(gapBetweenRuns_.framed) +
+       " on, while no run was being written: writing fell behind the controller");
   gapBetweenRuns_ = {};
+}
+
+void RunLogWriter::note(const std::string& line) {
   std::lock_guard lock(mutex_);
-  if (!gaveUp_) tellStderr(told);
+  if (!gaveUp_) tellStderr(line);
 }
 
 void RunLogWriter::fail(const Reason& why) {
@@ -407,7 +453,11 @@ void RunLogWriter::leavingOutLocked(std::size_t queued, std::size_t held) {
   leftOutQueued_ = queued;
   leftOutHeld_ = held;
   if (!began) return;
-  tellLocked(queued != 0 || runName_.empty() ? kQueueBehind : Reason::same(runName_ + ": ") + kDiskBehind);
+  if (queued != 0) {
+    tellLocked(kQueueBehind);
+  } else {
+    tellLocked((runName_.empty() ? Reason{} : Reason::same(runName_ + ": ")) + kDiskBehind);
+  }
 }
 
 }  // namespace lotrix

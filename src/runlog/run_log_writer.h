@@ -23,6 +23,14 @@
 // runs begin the next run when the record after them starts one (they may
 // have been its first), else they are only told.
 //
+// Files: a run's files are made with its first row; while they cannot be
+// (the folder cannot be written) its rows wait, and each write tries again.
+// Before each write the CSV's path is checked: a file deleted or moved, its
+// folder removed or unmounted, is told at once, and the run goes on in
+// files that continue it (runlog/run_files.h) in the folder, made again if
+// need be; until they can be made the rows wait, and go on in the first
+// file should its path lead back to it.
+//
 //   in:  connected(), record(), interrupted() from the threads of the
 //        acquisition cycle and the GUI thread; close() at the end
 //   out: the files in the folder; failures through onFailure, or as one
@@ -119,10 +127,16 @@ class RunLogWriter : NonCopyable {
   void leaveOut(const RunGap& gap);
   void queueRow(Run& run, const RunLogRecord& record);
   void closeGap(Run& run, bool evenIfFull);
+  // Whether the run has files to write into: they are made when it has
+  // none yet, and made anew when its CSV was taken away.
+  bool haveFiles(Run& run);
+  void useFiles(Run& run, std::unique_ptr<RunFiles> files);
   void writeRows(Run& run);
   void endRun();
   void tellGapBetweenRuns();
   void fail(const Reason& why);
+  // One stderr line, but not once a close has given up.
+  void note(const std::string& line);
   // Under the lock: tells through onFailure, or on stderr without it;
   // nothing once a close has given up.
   void tellLocked(const Reason& why);

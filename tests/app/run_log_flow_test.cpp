@@ -178,10 +178,16 @@ TEST_F(RunLogFlow, AFolderThatCannotBeWrittenIsToldOnceInTheWindowAndMonitoringG
     QCoreApplication::processEvents();
     EXPECT_FALSE(box->isVisible());
   }
+  // The failure once; then, as the window closes, what the run's end could
+  // not write.
   const std::vector<std::string> said = lines(::testing::internal::GetCapturedStderr());
-  std::size_t told = 0;
-  for (const std::string& line : said) told += line.rfind("lotrix: run log: ", 0) == 0;
-  EXPECT_EQ(told, 1u) << ::testing::PrintToString(said);
+  std::vector<std::string> told;
+  for (const std::string& line : said) {
+    if (line.rfind("lotrix: run log: ", 0) == 0) told.push_back(line);
+  }
+  ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(said);
+  EXPECT_EQ(told[0].rfind("lotrix: run log: cannot create the folder " + folder.string(), 0), 0u) << told[0];
+  EXPECT_EQ(told[1], "lotrix: run log: 2 records were not written: they could not be written before the run ended");
 }
 
 // A Cyrillic folder and a Russian system message reach the box as UTF-8,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -251,16 +252,19 @@ TEST_F(RunLogWriting, AFolderThatCannotBeMadeIsToldOnceAndLoggingGoesOn) {
         endRun(writer, 2 * run + 1);
       }
     }
-    const std::string said = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> said = lines(::testing::internal::GetCapturedStderr());
     const std::vector<std::string> told = failures();
+    // Each run's rows waited for a folder that never came; its end says so.
+    const std::string notWritten =
+        "lotrix: run log: 2 records were not written: they could not be written before the run ended";
     if (toldThroughCallback) {
       ASSERT_EQ(told.size(), 1u);
       EXPECT_EQ(told[0].rfind("run log: cannot create the folder " + folder.string(), 0), 0u)
           << told[0];
-      EXPECT_EQ(said, "");
+      EXPECT_EQ(said, std::vector<std::string>(3, notWritten));
     } else {
       EXPECT_EQ(told.size(), 1u);  // none more
-      EXPECT_EQ(said, "lotrix: " + told[0] + "\n");
+      EXPECT_EQ(said, (std::vector<std::string>{"lotrix: " + told[0], notWritten, notWritten, notWritten}));
     }
   }
 }
@@ -572,6 +576,116 @@ TEST_F(RunLogWriting, APictureThatDoesNotFitLeavesNoPictureAndNoTemporaryFile) {
   EXPECT_EQ(hidden, 0u);
   ASSERT_FALSE(failures().empty());
   EXPECT_NE(failures().back().find(".png"), std::string::npos) << failures().back();
+}
+
+// The folder or the file taken away mid-run is noticed at the next write
+// and told at once; the run goes on in a new pair in the folder (made again
+// when it is gone), named after the moment it goes on and the run's start.
+// A folder covered by a read-only file system keeps the rows waiting until
+// the path leads to the file again.
+TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatContinueIt) {
+  const std::filesystem::path folder = folder_.path() / "runs";
+  const std::filesystem::path moved = folder_.path() / "moved";
+  const auto mountAt = [&](unsigned long flags) {
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", flags, "size=64k") == 0;
+  };
+  const auto unmount = [&] { ::umount2(folder.c_str(), MNT_DETACH); };
+  bool canMount = false;
+  {
+    std::filesystem::create_directories(folder);
+    canMount = mountAt(0);
+    unmount();
+    std::filesystem::remove_all(folder);
+  }
+  const auto stampAt = [](int second) {
+    return QDateTime::fromSecsSinceEpoch(std::chrono::system_clock::to_time_t(kBase + std::chrono::seconds(second)))
+        .toString(QStringLiteral("yyyyMMdd-HHmmss"))
+        .toStdString();
+  };
+  const std::string first = "lotrix-" + stampAt(0);
+  const std::string next = "lotrix-" + stampAt(3) + "-continues-" + stampAt(0);
+  struct Case {
+    const char* what;
+    bool mounts;
+    std::function<void()> before;  // the run
+    std::function<void(const std::filesystem::path& csv)> takeAway;  // after its third row
+    std::function<void()> giveBack;  // after two more records
+    bool goesOnInNewFiles;  // else the rows wait and go on in the first CSV
+  };
+  const std::function<void()> nothing = [] {};
+  const Case cases[] = {
+      {"the folder deleted", false, nothing, [&](const auto&) { std::filesystem::remove_all(folder); },
+       nothing, true},
+      {"the file deleted", false, nothing, [&](const auto& csv) { std::filesystem::remove(csv); }, nothing,
+       true},
+      {"the folder renamed", false, nothing, [&](const auto&) { std::filesystem::rename(folder, moved); },
+       nothing, true},
+      {"the file system under it unmounted", true, [&] { ASSERT_TRUE(mountAt(0)); },
+       [&](const auto&) { unmount(); }, nothing, true},
+      {"a read-only file system mounted over the folder, then taken off", true, nothing,
+       [&](const auto&) { ASSERT_TRUE(mountAt(MS_RDONLY)); }, unmount, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.mounts && !canMount) {
+      std::cout << "skipped where mounting is not allowed: " << c.what << "\n";
+      continue;
+    }
+    {
+      std::lock_guard lock(failuresMutex_);
+      failures_.clear();
+    }
+    std::filesystem::create_directories(folder);
+    ::testing::internal::CaptureStderr();
+    {
+      c.before();
+      RunLogWriter writer(settings(folder));
+      writer.connected();
+      for (int i = 0; i < 3; ++i) writer.record(record(running(i), i));
+      writer.drain();
+      c.takeAway(folder / (first + ".csv"));
+      writer.record(record(running(3), 3));
+      writer.record(record(running(4), 4));
+      writer.drain();
+      c.giveBack();
+      writer.record(record(running(5), 5));
+      endRun(writer, 6);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string gone = "run log: " + (folder / (first + ".csv")).string() +
+                             ": the file is gone (deleted, moved, or its folder removed or unmounted); ";
+    const std::vector<std::string> told = failures();
+    EXPECT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    const std::string toldFirst = told.empty() ? std::string() : told[0];
+    std::vector<std::string> names;
+    std::error_code noFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, noFolder)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    if (c.goesOnInNewFiles) {
+      EXPECT_EQ(toldFirst, gone + "the run goes on in " + (folder / (next + ".csv")).string());
+      EXPECT_EQ(names, (std::vector<std::string>{next + ".csv", next + ".png"}));
+      EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"3", "4", "5", "6"}}));
+      EXPECT_FALSE(QImage(QString::fromStdString((folder / (next + ".png")).string())).isNull());
+    } else {
+      EXPECT_EQ(toldFirst.rfind(gone + "a new file cannot be made, the rows wait: cannot create " +
+                                    (folder / next).string() + ".csv: ",
+                                0),
+                0u)
+          << toldFirst;
+      EXPECT_NE(said.find(": the file is there again: the run goes on in it\n"), std::string::npos) << said;
+      EXPECT_EQ(names, (std::vector<std::string>{first + ".csv", first + ".png"}));
+      EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"0", "1", "2", "3", "4", "5", "6"}}));
+    }
+    if (std::filesystem::exists(moved)) {
+      // The rows written before the folder went stay with it.
+      EXPECT_EQ(runs(moved), (std::vector<std::vector<std::string>>{{"0", "1", "2"}}));
+      std::filesystem::remove_all(moved);
+    }
+    unmount();
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace
