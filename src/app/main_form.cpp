@@ -128,6 +128,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(openHub.out(0), failureBox.doDismiss);
   connect(openHub.out(1), controlPanel.in(ControlPanel::kPortOpenedIn));
   connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
+  connect(runLog.onStatus, statusLine.doLog);
+  connect(runLog.onStatusFailure, statusLine.doLogFailure);
   // The graph shows the current run: it starts afresh at each open and at
   // each start of a soldering run.
   connect(openHub.out(2), runWatch.doReset);

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "core/delivery.h"
+
 namespace lotrix {
 
 RunLog::RunLog() { nameElements({{decoder_, "decoder_"}}); }
@@ -14,7 +16,30 @@ RunLog::~RunLog() {
 }
 
 void RunLog::start(RunLogSettings settings) {
+  settings.onState = [this](const RunLogState& state) { show(state); };
+  if (!Delivery::enabled()) {
+    Delivery::registerStartHandler([this, alive = std::weak_ptr<int>(alive_)] {
+      if (alive.expired()) return;
+      std::lock_guard lock(textsMutex_);
+      fireTexts();
+    });
+  }
   writer_ = std::make_unique<RunLogWriter>(std::move(settings));
+}
+
+void RunLog::show(const RunLogState& state) {
+  std::string status = runLogStatusText(state);
+  std::string failing = runLogFailingText(state);
+  std::lock_guard lock(textsMutex_);
+  if (status == status_ && failing == failing_) return;
+  status_ = std::move(status);
+  failing_ = std::move(failing);
+  fireTexts();
+}
+
+void RunLog::fireTexts() {
+  onStatus.fire(TData(status_));
+  onStatusFailure.fire(TData(failing_));
 }
 
 bool RunLog::close() { return !writer_ || writer_->close(); }

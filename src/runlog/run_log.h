@@ -7,6 +7,11 @@
 //   doRecord      one record text from the frame assembler (string)
 //   doConnect     the connection panel entered Connected
 //   doDisconnect  it entered Disconnected (a press or a hang-up): ends a run
+//   onStatus      what the run log is doing, for the status line (UTF-8,
+//                 runlog/run_log_state.h): "Журнал: ожидание процесса",
+//                 "Журнал: lotrix-….csv"
+//   onStatusFailure  why it cannot write, or what it is leaving out (UTF-8),
+//                 for the status line's red text; empty once it writes again
 //   close()       the program ends: ends a run, writes its picture, stops
 //                 the thread, waiting at most RunLogWriter::kCloseBound for
 //                 the disk. Callable while delivery is off, from any
@@ -15,9 +20,14 @@
 //
 // Threads: doRecord comes from the acquisition cycle, one record at a time,
 // and never waits for the disk; doConnect, doDisconnect, start() and close()
-// come from the GUI thread.
+// come from the GUI thread. onStatus and onStatusFailure fire on the writer
+// thread (or on doRecord's, for records left out of a full queue), in the
+// order of the changes, and only when a text changes; what changed while
+// delivery was still off (the network being built) fires at start-up.
 
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "core/points.h"
 #include "protocol/record_decoder.h"
@@ -35,8 +45,11 @@ class RunLog : NonCopyable {
   Input doRecord = input<&RunLog::record>(this, "doRecord");
   Input doConnect = input<&RunLog::connected>(this, "doConnect");
   Input doDisconnect = input<&RunLog::disconnected>(this, "doDisconnect");
+  Event onStatus{"onStatus"};
+  Event onStatusFailure{"onStatusFailure"};
 
-  // Starts logging into settings.folder. Before the first record.
+  // Starts logging into settings.folder. Before the first record. The
+  // state goes to the events (settings.onState is not used).
   void start(RunLogSettings settings);
   // Whether the writer has finished (or there is none).
   bool close();
@@ -46,8 +59,14 @@ class RunLog : NonCopyable {
   void record(TData& data);
   void connected(TData&);
   void disconnected(TData&);
+  void show(const RunLogState& state);
+  void fireTexts();  // under textsMutex_
 
   RecordDecoder decoder_;
+  std::mutex textsMutex_;
+  std::string status_;   // the texts last told
+  std::string failing_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::unique_ptr<RunLogWriter> writer_;
 };
 

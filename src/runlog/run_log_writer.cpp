@@ -161,7 +161,12 @@ bool RunLogWriter::close(std::chrono::milliseconds bound) {
 void RunLogWriter::loop() {
   // Done on the thread, so a slow or absent folder never holds up start-up.
   Reason error;
-  if (!RunFiles::checkFolder(settings_.folder, error)) fail(error);
+  if (RunFiles::checkFolder(settings_.folder, error)) {
+    std::lock_guard lock(mutex_);
+    publishLocked();
+  } else {
+    fail(error);
+  }
 
   std::deque<Item> batch;
   for (;;) {
@@ -306,11 +311,14 @@ void RunLogWriter::queueRow(Run& run, const RunLogRecord& record) {
 void RunLogWriter::closeGap(Run& run, bool evenIfFull) {
   if (run.leftOut.count == 0) return;
   if (!evenIfFull && run.rows.size() >= settings_.queueLimit) return;
-  note(runLogOf(run.name) + recordsWere(run.leftOut.count) + " left out from " +
-       runCsvTime(run.leftOut.framed) +
-       " on: writing fell behind the controller; a row of the CSV marks the gap");
   run.rows.push_back({runCsvGapRow(run.leftOut, run.start), 0});
-  run.leftOut = {};
+  const RunGap gap = std::exchange(run.leftOut, {});
+  std::lock_guard lock(mutex_);
+  if (gaveUp_) return;
+  tellStderr(runLogOf(run.name) + recordsWere(gap.count) + " left out from " + runCsvTime(gap.framed) +
+             " on: writing fell behind the controller; a row of the CSV marks the gap");
+  state_.lostInRun += gap.count;
+  publishLocked();
 }
 
 bool RunLogWriter::haveFiles(Run& run) {
@@ -343,9 +351,12 @@ bool RunLogWriter::haveFiles(Run& run) {
     if (!run.takenAwayTold) {
       run.takenAwayTold = true;
       failureShown_ = true;  // this says why nothing is written
+      const Reason why = gone + Reason{"; a new file cannot be made, the rows wait: ",
+                                       "; новый файл создать не удалось, строки ждут: "} + error;
       std::lock_guard lock(mutex_);
-      tellLocked(gone + Reason{"; a new file cannot be made, the rows wait: ",
-                               "; новый файл создать не удалось, строки ждут: "} + error);
+      tellLocked(why);
+      state_.failure = why;
+      publishLocked();
     }
     return false;
   }
@@ -368,6 +379,8 @@ void RunLogWriter::useFiles(Run& run, std::unique_ptr<RunFiles> files) {
   run.rows.push_front({runCsvHeader(), 0});
   std::lock_guard lock(mutex_);
   runName_ = run.name;
+  state_.file = platform::pathText(run.files->csvPath().filename());
+  publishLocked();
 }
 
 void RunLogWriter::writeRows(Run& run) {
@@ -381,7 +394,7 @@ void RunLogWriter::writeRows(Run& run) {
       }
       run.waitingRecords -= run.rows.front().records;
       run.rows.pop_front();
-      failureShown_ = false;  // written again: the next failure is told
+      writtenAgain();
     }
     if (run.leftOut.count == 0) return;
     closeGap(run, true);  // all written: room for the gap's row
@@ -397,6 +410,9 @@ void RunLogWriter::endRun() {
     ~RunNameClear() {
       std::lock_guard lock(writer.mutex_);
       writer.runName_.clear();
+      writer.state_.file.clear();
+      writer.state_.lostInRun = 0;
+      writer.publishLocked();
     }
   } clearName{*this};
   closeGap(*run, true);
@@ -415,7 +431,11 @@ void RunLogWriter::endRun() {
   if (run->profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run->profile);
   run->chart.title = title;
   Reason error;
-  if (!run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) fail(error);
+  if (run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) {
+    writtenAgain();
+  } else {
+    fail(error);
+  }
 }
 
 void RunLogWriter::tellGapBetweenRuns() {
@@ -436,6 +456,20 @@ void RunLogWriter::fail(const Reason& why) {
   failureShown_ = true;
   std::lock_guard lock(mutex_);
   tellLocked(why);
+  state_.failure = why;
+  publishLocked();
+}
+
+void RunLogWriter::writtenAgain() {
+  if (!failureShown_) return;
+  failureShown_ = false;  // the next failure is told
+  std::lock_guard lock(mutex_);
+  state_.failure = {};
+  publishLocked();
+}
+
+void RunLogWriter::publishLocked() {
+  if (!gaveUp_ && settings_.onState) settings_.onState(state_);
 }
 
 void RunLogWriter::tellLocked(const Reason& why) {
@@ -452,6 +486,10 @@ void RunLogWriter::leavingOutLocked(std::size_t queued, std::size_t held) {
   const bool began = leftOutQueued_ + leftOutHeld_ == 0 && queued + held != 0;
   leftOutQueued_ = queued;
   leftOutHeld_ = held;
+  if (state_.leavingOut != queued + held) {
+    state_.leavingOut = queued + held;
+    publishLocked();
+  }
   if (!began) return;
   if (queued != 0) {
     tellLocked(kQueueBehind);

@@ -33,7 +33,9 @@
 //
 //   in:  connected(), record(), interrupted() from the threads of the
 //        acquisition cycle and the GUI thread; close() at the end
-//   out: the files in the folder; failures through onFailure, or as one
+//   out: the files in the folder; what the run log is doing through
+//        onState (runlog/run_log_state.h), at each change; failures
+//        through onFailure, or as one
 //        stderr line each when there is none: a failure to write is told
 //        once (until writing works again); records beginning to be left
 //        out are told at once, from the thread that leaves them out; a
@@ -41,10 +43,11 @@
 //
 // Threads: record() never waits for the disk: it only queues. A record
 // that comes while not connected (after a break, before the next connect)
-// belongs to no connection and is not logged. onFailure runs on the writer
-// thread or, for records left out of a full queue, on the thread of
-// record(), always under the writer's lock: it must not wait, nor call the
-// writer. Once a close has given up waiting, nothing more is told.
+// belongs to no connection and is not logged. onFailure and onState run on
+// the writer thread or, for records left out of a full queue, on the thread
+// of record(), always under the writer's lock (so the states come in the
+// order they were): they must not wait, nor call the writer. Once a close
+// has given up waiting, nothing more is told.
 
 #include <chrono>
 #include <condition_variable>
@@ -66,6 +69,7 @@
 #include "protocol/run_rule.h"
 #include "runlog/run_chart.h"
 #include "runlog/run_csv.h"
+#include "runlog/run_log_state.h"
 
 namespace lotrix {
 
@@ -81,6 +85,9 @@ struct RunLogSettings {
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;
+  // Tells what the run log is doing: from the start (once the folder has
+  // been looked at) and at each change.
+  std::function<void(const RunLogState&)> onState;
 };
 
 class RunLogWriter : NonCopyable {
@@ -143,6 +150,10 @@ class RunLogWriter : NonCopyable {
   // Under the lock: the records left out and not yet marked changed; the
   // first of a stall is told.
   void leavingOutLocked(std::size_t queued, std::size_t held);
+  // Under the lock: tells state_ through onState.
+  void publishLocked();
+  // Files were written: a failure told is over.
+  void writtenAgain();
 
   const RunLogSettings settings_;
 
@@ -163,6 +174,7 @@ class RunLogWriter : NonCopyable {
   std::size_t leftOutQueued_ = 0;
   std::size_t leftOutHeld_ = 0;
   std::string runName_;  // the CSV of the run in progress; empty when none
+  RunLogState state_;
   bool accepting_ = false;  // connected, not closed
   bool closing_ = false;
   bool finished_ = false;  // the thread has left its loop

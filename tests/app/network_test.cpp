@@ -125,6 +125,8 @@ const char* const kMainContainerLinks[] = {
     "openHub.out(0) -> failureBox.doDismiss",
     "openHub.out(1) -> controlPanel.in(3)",
     "controlPanel.out(8) -> statusLine.doConnection",
+    "runLog.onStatus -> statusLine.doLog",
+    "runLog.onStatusFailure -> statusLine.doLogFailure",
     "openHub.out(2) -> runWatch.doReset",
     "openHub.out(3) -> graph.doClear",
     "runWatch.onRunStart -> graph.doClear",

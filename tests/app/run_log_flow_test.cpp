@@ -74,6 +74,21 @@ class RunLogFlow : public ::testing::Test {
     return *ptys_.back();
   }
 
+  // Sends `count` more running records over the line of the last connect,
+  // each framed by the next one's "WK=" (the last one's is sent).
+  void sendMore(int count) {
+    const std::string body = std::string(kRunning).substr(3);  // after "WK=", pending
+    for (int i = 0; i < count; ++i) ptys_.back()->send(body + "WK=");
+  }
+
+  // Whether the run log's part of the status line comes to show `text`
+  // (UTF-8), in red or not.
+  static bool logShows(MainContainer& form, const std::string& text, bool red) {
+    return waitOnGui([&] {
+      return form.statusLine.logText() == QString::fromStdString(text) && form.statusLine.logFailing() == red;
+    });
+  }
+
   static QPushButton* connectButton(MainContainer& form) {
     return form.controlPanel.inner().connectionPanel.inner().connectButton().widget();
   }
@@ -100,13 +115,15 @@ class RunLogFlow : public ::testing::Test {
   }
 
   // Hands `count` running records to the run log at once, as the frame
-  // assembler does with the records of a long chunk. Straight to its input:
-  // the acquisition timer holds the processing chain through each empty
-  // read and takes it again at once, so a test thread that waits for it
-  // may never get it.
+  // assembler does with the records of a long chunk, on a thread of their
+  // own as the acquisition cycle's. Straight to its input: the acquisition
+  // timer holds the processing chain through each empty read and takes it
+  // again at once, so a thread that waits for it may never get it.
   static void recordsAtOnce(MainContainer& form, int count) {
     const std::string record = std::string(kRunning) + "END";
-    for (int i = 0; i < count; ++i) call(form.runLog.doRecord, TData(record));
+    std::thread([&] {
+      for (int i = 0; i < count; ++i) call(form.runLog.doRecord, TData(record));
+    }).join();
   }
 
   MonitorOptions logInto(const std::filesystem::path& folder) {
@@ -232,6 +249,8 @@ TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
     disk.waitUntilAWriteHangs();  // the run's first row
     recordsAtOnce(form, kQueue + 6);
     ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+    EXPECT_TRUE(logShows(form, "Журнал: запись отстаёт, пропущено записей: 6", true))
+        << form.statusLine.logText().toStdString();
     EXPECT_EQ(box->text(), QString::fromUtf8("Не удалось записать журнал пайки.\n\nЗапись отстаёт от "
                                              "контроллера (диск не отвечает?): записи пропускаются, "
                                              "пропуск будет отмечен строкой файла"));
@@ -241,6 +260,11 @@ TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
     ::testing::internal::CaptureStderr();
     disk.answer();
     ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1; }, 20s)) << rowsWritten();
+    // Marked: no longer red, and the run's count stays in sight.
+    EXPECT_TRUE(logShows(form, "Журнал: " + filesWith(folder_.path(), ".csv").at(0).filename().string() +
+                                   ", пропущено записей: 6",
+                         false))
+        << form.statusLine.logText().toStdString();
     recordsAtOnce(form, 2);
     ASSERT_TRUE(eventually([&] { return rowsWritten() == 1 + kQueue + 1 + 2; }, 20s)) << rowsWritten();
     form.mainForm.userClose();
@@ -257,11 +281,62 @@ TEST_F(RunLogFlow, RecordsLeftOutOfAFullQueueAreToldAtOnceAndMarkedInTheCsv) {
   EXPECT_NE(said.find(": 6 records were left out from "), std::string::npos) << said;
 }
 
+// The run log's part of the status line, from start-up through a run, a
+// disk that refuses rows, the folder deleted mid-run and the run's end: its
+// state, and a failure in red until files are written again.
+TEST_F(RunLogFlow, TheStatusLineSaysWhatTheRunLogIsDoing) {
+  TestDisk disk;
+  ::testing::internal::CaptureStderr();
+  {
+    MainContainer form(logInto(folder_.path()));
+    // The writer has most likely told its first state before delivery is
+    // on: it is shown at start-up all the same.
+    std::this_thread::sleep_for(100ms);
+    Delivery::startUp();
+    EXPECT_TRUE(logShows(form, "Журнал: ожидание процесса", false)) << form.statusLine.logText().toStdString();
+
+    connectAndSend(form, 2);
+    ASSERT_TRUE(waitFor([&] { return rowsWritten() == 2; }));
+    const std::filesystem::path csv = filesWith(folder_.path(), ".csv").at(0);
+    EXPECT_TRUE(logShows(form, "Журнал: " + csv.filename().string(), false));
+
+    disk.refuse();
+    sendMore(1);
+    const std::string full = std::make_error_code(std::errc::no_space_on_device).message();
+    EXPECT_TRUE(logShows(form, "Журнал: не удалось записать " + csv.string() + ": " + full, true))
+        << form.statusLine.logText().toStdString();
+    disk.answer();
+    sendMore(1);
+    EXPECT_TRUE(logShows(form, "Журнал: " + csv.filename().string(), false))
+        << form.statusLine.logText().toStdString();
+    EXPECT_EQ(rowsWritten(), 4u);
+
+    std::filesystem::remove_all(folder_.path());
+    sendMore(1);
+    ASSERT_TRUE(waitFor([&] { return filesWith(folder_.path(), ".csv").size() == 1; }));
+    const std::filesystem::path next = filesWith(folder_.path(), ".csv")[0];
+    EXPECT_NE(next.filename().string().find("-continues-"), std::string::npos) << next;
+    EXPECT_TRUE(logShows(form, "Журнал: " + next.filename().string(), false))
+        << form.statusLine.logText().toStdString();
+    QMessageBox* box = form.failureBox.box();
+    ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("файл пропал"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(next.string()))) << box->text().toStdString();
+
+    connectButton(form)->click();  // disconnect: the run ends
+    EXPECT_TRUE(logShows(form, "Журнал: ожидание процесса", false)) << form.statusLine.logText().toStdString();
+    form.mainForm.userClose();
+  }
+  (void)::testing::internal::GetCapturedStderr();
+}
+
 TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {
   {
     MainContainer form;
     Delivery::startUp();
     EXPECT_FALSE(form.runLog.logging());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.statusLine.logText(), QString());  // no part of the line for it
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
