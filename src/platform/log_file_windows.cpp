@@ -101,17 +101,27 @@ std::error_code LogFile::sync() {
 
 bool LogFile::isAt(const std::filesystem::path& path) const {
   FILE_STANDARD_INFO standard{};
-  Identity own;
+  BY_HANDLE_FILE_INFORMATION own{};
   if (!GetFileInformationByHandleEx(state_->handle, FileStandardInfo, &standard, sizeof standard) ||
-      standard.DeletePending || !identityOf(state_->handle, own)) {
+      standard.DeletePending || !GetFileInformationByHandle(state_->handle, &own)) {
     return false;
   }
-  const HANDLE named = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (named == INVALID_HANDLE_VALUE) return false;
+  // What the name shows: gone, or a file of our size and write time is ours
+  // (checked without opening it, once per appended row); anything else is
+  // told by the volume and file index of what the name opens.
+  WIN32_FILE_ATTRIBUTE_DATA named{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &named)) return false;
+  if (named.nFileSizeHigh == own.nFileSizeHigh && named.nFileSizeLow == own.nFileSizeLow &&
+      CompareFileTime(&named.ftLastWriteTime, &own.ftLastWriteTime) == 0) {
+    return true;
+  }
+  const HANDLE opened = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return false;
   Identity there;
-  const bool same = identityOf(named, there) && there.volume == own.volume && there.index == own.index;
-  CloseHandle(named);
+  const bool same = identityOf(opened, there) && there.volume == own.dwVolumeSerialNumber &&
+                    there.index == ((std::uint64_t{own.nFileIndexHigh} << 32) | own.nFileIndexLow);
+  CloseHandle(opened);
   return same;
 }
 

@@ -178,11 +178,11 @@ bool RunFiles::writePicture(const QImage& image, Reason& error) {
     if (!ec) ec = file->append(data);
     if (!ec) ec = file->sync();
     file.reset();
+    // The name stays held by the placeholder's file; its handle goes first,
+    // since Windows replaces no file that is open.
+    if (!ec) placeholder_.reset();
     if (!ec) std::filesystem::rename(part, png_, ec);
-    if (!ec) {
-      placeholder_.reset();
-      return true;
-    }
+    if (!ec) return true;
     std::filesystem::remove(part, ignored);
   }
   std::filesystem::remove(png_, ignored);
