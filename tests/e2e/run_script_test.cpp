@@ -125,7 +125,21 @@ TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
   EXPECT_NE(said.find("No display found: started Xvfb on :"), std::string::npos) << said;
   EXPECT_NE(said.find("import -display :"), std::string::npos) << said;
 
-  std::this_thread::sleep_for(500ms);  // the monitor's window is up and its handlers are set
+  // The monitor and the simulator have their handlers set (a slow start, as
+  // under the sanitizers, must not let the signal kill them), and the
+  // monitor's window is up.
+  ASSERT_TRUE(eventually(
+      [&] {
+        for (const auto& [pid, name] : started) {
+          if ((name == "lotrix" || name == "lotrix-sim") &&
+              !(processCatches(pid, SIGINT) && processCatches(pid, SIGTERM))) {
+            return false;
+          }
+        }
+        return true;
+      },
+      20s));
+  std::this_thread::sleep_for(500ms);
   const Ending ending = GetParam();
   if (ending.toTheGroup) {
     ::kill(-script.pid(), ending.signal);

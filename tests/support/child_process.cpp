@@ -108,8 +108,10 @@ std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds limit) {
   return status_;
 }
 
-bool ChildProcess::catches(int sig) {
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+bool ChildProcess::catches(int sig) { return processCatches(pid_, sig); }
+
+bool processCatches(pid_t pid, int sig) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind("SigCgt:", 0) == 0) {

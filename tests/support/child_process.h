@@ -50,6 +50,10 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
+// True once process `pid` has a handler installed for `sig` (SigCgt of
+// /proc/<pid>/status).
+bool processCatches(pid_t pid, int sig);
+
 // "exit code 0", "killed by signal 9", "still running".
 std::string describeStatus(const std::optional<int>& status);
 bool exitedCleanly(const std::optional<int>& status);
