@@ -23,10 +23,12 @@ class LogFile : NonCopyable {
                                             std::error_code& error);
   ~LogFile();
 
-  // Appends all of `bytes`, or nothing: what a failed write (a full disk)
-  // put at the end is cut off again.
+  // Appends all of `bytes`, or nothing: where the system can, room for
+  // them is reserved first, so that a full disk refuses them before any is
+  // written; what a failed write put at the end is cut off again.
   std::error_code append(std::string_view bytes);
-  // Asks the system to put what was appended on the disk.
+  // Puts what was appended on the disk, returning when it is there (it may
+  // take long on a slow disk: not for a thread that must not wait).
   std::error_code sync();
   // Whether `path` still names this very file: false once the file was
   // deleted, its folder removed or renamed, or the file system under it

@@ -36,6 +36,17 @@ std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
 }
 
 std::error_code LogFile::append(std::string_view bytes) {
+#ifdef FALLOC_FL_KEEP_SIZE
+  // Room for all of it first, so that a full disk refuses the bytes before
+  // any of them are written: no cut row stays even for the moment before
+  // a take-back, which a kill or a power loss could make last. Where the
+  // file system cannot reserve, the take-back below still holds.
+  if (!bytes.empty() &&
+      ::fallocate(state_->fd.get(), FALLOC_FL_KEEP_SIZE, state_->size, static_cast<off_t>(bytes.size())) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINTR) {
+    return lastError();
+  }
+#endif
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::pwrite(state_->fd.get(), bytes.data() + done, bytes.size() - done,

@@ -155,6 +155,13 @@ bool RunFiles::append(std::string_view text, Reason& error) {
   return false;
 }
 
+bool RunFiles::sync(Reason& error) {
+  const std::error_code ec = file_->sync();
+  if (!ec) return true;
+  error = describe(csv_, kCannotWrite, ec);
+  return false;
+}
+
 bool encodePng(const QImage& image, QByteArray& bytes) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -49,6 +49,9 @@ class RunFiles : NonCopyable {
   // Appends the text to the CSV, whole or not at all. False, with `error`
   // set, when it could not be written (the file is as it was before).
   bool append(std::string_view text, Reason& error);
+  // Puts the rows appended on the disk, so that a power loss keeps them.
+  // False, with `error` set, when the disk reports a failure.
+  bool sync(Reason& error);
 
   // Writes the picture under its name: into a temporary file beside it
   // first, which then replaces the empty file that holds the name. False,

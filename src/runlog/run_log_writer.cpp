@@ -77,6 +77,8 @@ struct RunLogWriter::Run {
   // Records left out after the last of `rows`: its row is made when there
   // is room for it.
   RunGap leftOut;
+  // When the rows written were last put on the disk.
+  std::chrono::steady_clock::time_point synced;
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
@@ -375,6 +377,7 @@ bool RunLogWriter::haveFiles(Run& run) {
 
 void RunLogWriter::useFiles(Run& run, std::unique_ptr<RunFiles> files) {
   run.files = std::move(files);
+  run.synced = std::chrono::steady_clock::now();
   run.name = platform::pathText(run.files->csvPath());
   run.rows.push_front({runCsvHeader(), 0});
   std::lock_guard lock(mutex_);
@@ -396,9 +399,21 @@ void RunLogWriter::writeRows(Run& run) {
       run.rows.pop_front();
       writtenAgain();
     }
-    if (run.leftOut.count == 0) return;
+    if (run.leftOut.count == 0) break;
     closeGap(run, true);  // all written: room for the gap's row
   }
+  // The rows reach the system whole as they are written, so a killed
+  // program loses none; a power loss keeps what was synced, here at most
+  // once a second (and at the run's end), on this thread, which the
+  // reading never waits for.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - run.synced >= kSyncEvery) sync(run, now);
+}
+
+void RunLogWriter::sync(Run& run, std::chrono::steady_clock::time_point now) {
+  run.synced = now;
+  Reason error;
+  if (!run.files->sync(error)) fail(error);
 }
 
 void RunLogWriter::endRun() {
@@ -421,6 +436,7 @@ void RunLogWriter::endRun() {
   // that continues the run.
   const bool filesThere = run->files && haveFiles(*run);
   writeRows(*run);
+  if (filesThere) sync(*run, std::chrono::steady_clock::now());
   if (run->waitingRecords != 0) {
     note(runLogOf(run->name) + recordsWere(run->waitingRecords) +
          " not written: they could not be written before the run ended");

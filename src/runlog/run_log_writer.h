@@ -23,6 +23,10 @@
 // runs begin the next run when the record after them starts one (they may
 // have been its first), else they are only told.
 //
+// Rows reach the system whole as they are written, so a killed program
+// loses none; they are put on the disk (synced) at most kSyncEvery apart
+// and at a run's end, so a power loss costs at most the last second.
+//
 // Files: a run's files are made with its first row; while they cannot be
 // (the folder cannot be written) its rows wait, and each write tries again.
 // Before each write the CSV's path is checked: a file deleted or moved, its
@@ -116,6 +120,8 @@ class RunLogWriter : NonCopyable {
 
   // How long a close waits for the writer to finish.
   static constexpr std::chrono::milliseconds kCloseBound{3000};
+  // How often, at most, a run's rows are put on the disk (and at its end).
+  static constexpr std::chrono::milliseconds kSyncEvery{1000};
 
  private:
   struct Item {
@@ -139,6 +145,7 @@ class RunLogWriter : NonCopyable {
   bool haveFiles(Run& run);
   void useFiles(Run& run, std::unique_ptr<RunFiles> files);
   void writeRows(Run& run);
+  void sync(Run& run, std::chrono::steady_clock::time_point now);
   void endRun();
   void tellGapBetweenRuns();
   void fail(const Reason& why);

@@ -562,6 +562,23 @@ TEST_P(RunLogEndedBySignal, WritesTheWholeRunAndItsPictureAndExitsWithZero) {
 INSTANTIATE_TEST_SUITE_P(Signals, RunLogEndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& test) { return std::string(sigabbrev_np(test.param)); });
 
+// No ending path runs at all: every row written is in the CSV, whole, and
+// the empty picture marks the run as unfinished.
+TEST_F(RunLogEnding, SigkillLeavesEveryRowWrittenWhole) {
+  logARun();
+  monitor_->signal(SIGKILL);
+  const auto status = monitor_->waitForExit(10s);
+  ASSERT_TRUE(status && WIFSIGNALED(*status)) << describeStatus(status);
+  std::vector<std::string> expected;
+  for (int i = 0; i < kRecords; ++i) expected.push_back(std::to_string(100 + i));
+  EXPECT_EQ(rows(), expected);
+  const std::string text = fileText(logFiles(".csv").at(0));
+  EXPECT_TRUE(text.ends_with(",on,\r\n")) << text.substr(text.size() > 80 ? text.size() - 80 : 0);
+  const auto png = logFiles(".png");
+  ASSERT_EQ(png.size(), 1u);
+  EXPECT_EQ(std::filesystem::file_size(png[0]), 0u);
+}
+
 TEST_F(RunLogEnding, TheDisplayKilledWritesTheRunAndExitsWithThree) {
   logARun();
   server_.reset();  // Xvfb killed: the connection to the display breaks
