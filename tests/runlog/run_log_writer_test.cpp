@@ -34,9 +34,11 @@ const std::chrono::system_clock::time_point kBase{std::chrono::seconds(177236640
 
 class RunLogWriting : public testing::DeliveryOn {
  protected:
-  RunLogSettings settings(std::filesystem::path folder) {
+  // `queueLimit`: the records and rows that may wait.
+  RunLogSettings settings(std::filesystem::path folder, std::size_t queueLimit = RunLogSettings{}.queueLimit) {
     RunLogSettings s;
     s.folder = std::move(folder);
+    s.queueLimit = queueLimit;
     s.look = window_.look();
     s.onFailure = [this](const Reason& why) {
       std::lock_guard lock(failuresMutex_);
@@ -85,6 +87,10 @@ class RunLogWriting : public testing::DeliveryOn {
   std::vector<std::string> failures() {
     std::lock_guard lock(failuresMutex_);
     return failures_;
+  }
+  void clearFailures() {
+    std::lock_guard lock(failuresMutex_);
+    failures_.clear();
   }
 
   std::mutex failuresMutex_;
@@ -362,16 +368,11 @@ TEST_F(RunLogWriting, RecordsThatCannotBeWrittenAreToldAtOnceAndARowMarksTheGapW
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempFolder folder;
-    {
-      std::lock_guard lock(failuresMutex_);
-      failures_.clear();
-    }
+    clearFailures();
     ::testing::internal::CaptureStderr();
     {
       TestDisk disk;
-      RunLogSettings s = settings(folder.path());
-      s.queueLimit = 3;
-      RunLogWriter writer(std::move(s));
+      RunLogWriter writer(settings(folder.path(), 3));
       writer.connected();
       c.leaveSixOut(writer, disk);
       // One at a time, so that none of these is left out of the small queue.
@@ -426,9 +427,7 @@ TEST_F(RunLogWriting, RecordsLeftOutJustBeforeARunStartsBeginIt) {
   ::testing::internal::CaptureStderr();
   {
     TestDisk disk;
-    RunLogSettings s = settings(folder_.path());
-    s.queueLimit = 3;
-    RunLogWriter writer(std::move(s));
+    RunLogWriter writer(settings(folder_.path(), 3));
     writer.connected();
     writer.record(record(running(1), 1));
     writer.drain();
@@ -631,10 +630,7 @@ TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatConti
       std::cout << "skipped where mounting is not allowed: " << c.what << "\n";
       continue;
     }
-    {
-      std::lock_guard lock(failuresMutex_);
-      failures_.clear();
-    }
+    clearFailures();
     std::filesystem::create_directories(folder);
     ::testing::internal::CaptureStderr();
     {
