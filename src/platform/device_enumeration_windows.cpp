@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/device_enumeration.h"
@@ -105,10 +107,33 @@ DeviceSource systemDeviceSource() {
   };
 }
 
+// A property text of the ANSI code page (what the "A" calls give) in UTF-8.
+std::string ansiToUtf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring buffer(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), buffer.data(), wide);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, buffer.data(), wide, utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
+}
+
+// Each port by the friendly name of its device ("USB Serial Port (COM3)"),
+// or as "COM<N>" when no present device names it.
 std::vector<SerialPortName> serialPortNames(const PortTable& table) {
+  std::map<int, std::string> friendly;
+  if (const std::optional<DeviceList> devices = systemDeviceSource()()) {
+    for (const DeviceRecord& device : *devices) {
+      if (const std::optional<int> number = comNumberOfFriendlyName(device.friendlyName)) {
+        friendly.emplace(*number, ansiToUtf8(device.friendlyName));
+      }
+    }
+  }
   std::vector<SerialPortName> names;
   for (const PortEntry& port : table.entries()) {
-    names.push_back({port.number, port.label.empty() ? "COM" + std::to_string(port.number) : port.label});
+    const auto named = friendly.find(port.number);
+    names.push_back({port.number, named != friendly.end() ? named->second : "COM" + std::to_string(port.number)});
   }
   return names;
 }

@@ -40,4 +40,11 @@ std::optional<int> comNumberFromPath(std::string_view windowsPath) {
   return portNumberFromDigits(rest.substr(3));
 }
 
+std::optional<int> comNumberOfFriendlyName(std::string_view name) {
+  if (!name.ends_with(')')) return std::nullopt;
+  const std::size_t open = name.rfind("(COM");
+  if (open == std::string_view::npos) return std::nullopt;
+  return portNumberFromDigits(name.substr(open + 4, name.size() - open - 5));
+}
+
 }  // namespace lotrix::platform

@@ -118,4 +118,8 @@ std::optional<int> portNumberFromDigits(std::string_view digits);
 // range, or give 0.
 std::optional<int> comNumberFromPath(std::string_view windowsPath);
 
+// The COM number a device's friendly name ends with: "USB Serial Port
+// (COM3)" gives 3. Nothing for a name without "(COM<N>)" at its end.
+std::optional<int> comNumberOfFriendlyName(std::string_view name);
+
 }  // namespace lotrix::platform

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "elements/block_find.h"
+#include "platform/port_table.h"
 #include "elements/mt_multi_data.h"
 #include "elements/probes.h"
 #include "platform/device_enumeration.h"
@@ -111,6 +112,17 @@ TEST_F(Discovery, PortFieldGetsThePortTextOfEveryBlockFoundInEnumerationOrder) {
     field.texts.clear();
     EXPECT_EQ(discover(c.devices), c.texts) << c.what;
   }
+}
+
+// The port field's list on Windows names a port by its device's friendly name.
+TEST(FriendlyName, EndsWithTheComNumberOfItsPort) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"USB Serial Port (COM3)", 3},         {"Prolific USB-to-Serial Comm Port (COM12)", 12},
+      {"Communications Port (COM1)", 1},    {"USB Serial Port (COM0)", std::nullopt},
+      {"USB Serial Port (COM3) extra", std::nullopt}, {"USB Serial Port (COMx)", std::nullopt},
+      {"USB Serial Port", std::nullopt},     {"(COM)", std::nullopt},
+  };
+  for (const auto& [name, number] : cases) EXPECT_EQ(platform::comNumberOfFriendlyName(name), number) << name;
 }
 
 TEST_F(Discovery, EveryPassStartsWithNoClassesMet) {
