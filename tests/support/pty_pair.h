@@ -2,6 +2,7 @@
 // A real pseudo-terminal for serial tests: the test holds the master side,
 // the device under test opens the slave path.
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -16,8 +17,10 @@ namespace lotrix::testing {
 
 class PtyPair {
  public:
+  // The master side is non-blocking: send() waits for room itself, so a
+  // reader that has gone fails the test instead of hanging it.
   PtyPair() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     char name[128];
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 || ptsname_r(master_, name, sizeof name) != 0) {
       throw std::runtime_error("cannot create a pseudo-terminal");
@@ -31,8 +34,26 @@ class PtyPair {
   const std::string& slavePath() const { return slavePath_; }
   int master() const { return master_; }
 
-  void send(std::string_view bytes) {
-    if (::write(master_, bytes.data(), bytes.size()) != ssize_t(bytes.size())) throw std::runtime_error("pty write");
+  // Writes all of `bytes`, as fast as the slave side takes them; throws
+  // when it takes nothing for `stalled` (the device under test has stopped
+  // reading, or has gone).
+  void send(std::string_view bytes, std::chrono::milliseconds stalled = std::chrono::seconds(20)) {
+    auto deadline = std::chrono::steady_clock::now() + stalled;
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(master_, bytes.data(), bytes.size());
+      if (put > 0) {
+        bytes.remove_prefix(std::size_t(put));
+        deadline = std::chrono::steady_clock::now() + stalled;
+        continue;
+      }
+      if (put < 0 && errno != EAGAIN && errno != EINTR) throw std::runtime_error("pty write");
+      if (std::chrono::steady_clock::now() >= deadline) {
+        throw std::runtime_error("pty write: the slave side took nothing for " + std::to_string(stalled.count()) + " ms");
+      }
+      // A hang-up polls at once: wait a little either way.
+      pollfd p{master_, POLLOUT, 0};
+      if (::poll(&p, 1, 10) != 0 && !(p.revents & POLLOUT)) ::usleep(10000);
+    }
   }
 
   // What the slave side has written, gathered until nothing more comes for
