@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 jobs=${LOTRIX_JOBS:-$(nproc)}
 step() { printf '\n==== %s\n' "$*"; }
 
-step "Windows: Qt and googletest for mingw-w64 (cached)"
+step "Windows: Qt and googletest for mingw-w64 (from the cache, or built when absent)"
 started=$(date +%s)
 scripts/windows-deps.sh
 deps=$(scripts/windows-deps.sh --prefix)
