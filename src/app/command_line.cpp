@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/version.h"
+#include "protocol/stop_rule.h"
 
 namespace lotrix {
 
@@ -68,6 +69,24 @@ const std::vector<OptionEntry>& optionTable() {
                .arg(n);
          }
          o.graphSamples = *samples;
+         return QString();
+       }},
+      {{{QStringLiteral("stop-above")},
+        QStringLiteral("While a soldering process runs, send the stop command by itself, as the "
+                       "\"СТОП\" button does, when two whole records in a row show the "
+                       "thermocouple at or above T °C (1 to 350); again if the process still "
+                       "runs, at most 3 times a run. Each stop is told. It cannot stop a "
+                       "controller whose line is dead."),
+        QStringLiteral("T")},
+       [](MonitorOptions& o, const QString& t) {
+         const std::optional<int> limit = wholeNumberIn(t, kMinStopLimit, kMaxStopLimit);
+         if (!limit) {
+           return QStringLiteral("T is a whole number of °C from %1 to %2, not '%3'")
+               .arg(kMinStopLimit)
+               .arg(kMaxStopLimit)
+               .arg(t);
+         }
+         o.stopAbove = *limit;
          return QString();
        }},
   };

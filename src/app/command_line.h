@@ -49,6 +49,10 @@ struct MonitorOptions {
   // --reconnect: after a hang-up, open the same adapter again when it returns.
   bool reconnect = false;
   int graphSamples = kDefaultGraphSamples;  // 1 to kMaxGraphSamples
+  // --stop-above T: the thermocouple's limit in °C (kMinStopLimit to
+  // kMaxStopLimit of protocol/stop_rule.h) at which the monitor presses
+  // СТОП by itself; 0: never.
+  int stopAbove = 0;
 };
 
 struct CommandLine {

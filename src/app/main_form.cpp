@@ -51,7 +51,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       upperHeaterPowerLine({.color = rgbColor(255, 0, 255), .name = "Температура термопары"_cp}),
       lowerHeaterPowerLine({.color = rgbColor(166, 202, 240), .name = "Температура термопары"_cp}),
       sizeLimits(mainForm, {.minWidth = 920, .minHeight = 550, .maxWidth = 0, .maxHeight = 0}),
-      application("Программа для мониторинга контроллера Lotrix"_cp) {
+      application("Программа для мониторинга контроллера Lotrix"_cp),
+      stopGuard(options.stopAbove) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},
                 {workerHub, "workerHub"},
@@ -76,9 +77,13 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 {runLog, "runLog"},
                 {openHub, "openHub"},
                 {statusLine, "statusLine"},
-                {runWatch, "runWatch"}});
+                {runWatch, "runWatch"},
+                {stopGuard, "stopGuard"},
+                {guardToldHub, "guardToldHub"},
+                {beep, "beep"},
+                {buttonStopHub, "buttonStopHub"}});
   // Left unlinked by design.
-  markOptional(serialPort.dataBaud, serialPort.onWrite, readRequest.dataData, mainForm.dataClose);
+  markOptional(serialPort.dataBaud, readRequest.dataData, mainForm.dataClose);
 
   connect(mainForm.onStart, startupHub.doEvent);
   connect(mainForm.onClose, serialPort.doClose);
@@ -101,13 +106,16 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(disconnectHub.out(0), serialPort.doClose);
   connect(disconnectHub.out(1), worker.doStop);
   connect(disconnectHub.out(2), runLog.doDisconnect);
-  connect(controlPanel.out(ControlPanel::kStopOut), serialPort.doWrite);
+  connect(controlPanel.out(ControlPanel::kStopOut), buttonStopHub.doEvent);
+  connect(buttonStopHub.out(0), serialPort.doWrite);
+  connect(buttonStopHub.out(1), runLog.doButtonStop);
   connect(controlPanel.out(ControlPanel::kUpperHeaterPowerOut), upperHeaterPowerLine.doAdd);
   connect(controlPanel.out(ControlPanel::kLowerHeaterPowerOut), lowerHeaterPowerLine.doAdd);
   connect(frameAssembler.out(FrameAssembler::kRecordOut), recordHub.doEvent);
   connect(recordHub.out(0), runLog.doRecord);
   connect(recordHub.out(1), runWatch.doRecord);
   connect(recordHub.out(2), controlPanel.in(ControlPanel::kRecordIn));
+  connect(recordHub.out(3), stopGuard.doRecord);
   connect(frameAssembler.out(FrameAssembler::kProcessedOut), acquisitionTimer.doStart);
   connect(acquisitionTimer.onTimer, readRequest.doData);
   connect(acquisitionTimer.onStop, serialPort.doClose);
@@ -135,6 +143,18 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(openHub.out(2), runWatch.doReset);
   connect(openHub.out(3), graph.doClear);
   connect(runWatch.onRunStart, graph.doClear);
+
+  // The stop guard: a new stream at each open; its stop is the button's
+  // command to the serial port, whose count written says whether it went
+  // out; only a stop that went out is told.
+  connect(openHub.out(4), stopGuard.doReset);
+  connect(stopGuard.onStop, serialPort.doWrite);
+  connect(serialPort.onWrite, stopGuard.doWritten);
+  connect(stopGuard.onTold, guardToldHub.doEvent);
+  connect(guardToldHub.out(0), runLog.doGuardStop);
+  connect(guardToldHub.out(1), failureBox.doReport);
+  connect(guardToldHub.out(2), beep.doBeep);
+  connect(stopGuard.onStatus, statusLine.doAlert);
 
   // Finishing: the control panel's and the frame assembler's inner networks
   // were built by their wrappers; lines 1 to 4 are attached to the graph, in

@@ -18,8 +18,10 @@
 #include "link/thread.h"
 #include "protocol/frame_assembler.h"
 #include "protocol/run_watch.h"
+#include "protocol/stop_guard.h"
 #include "runlog/run_log.h"
 #include "ui/application.h"
+#include "ui/beep.h"
 #include "ui/failure_box.h"
 #include "ui/main_window.h"
 #include "ui/min_max_size.h"
@@ -31,7 +33,8 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
   // The defaults are the designed program; options.logDirectory adds the
   // run log, options.reconnect the connection panel's reconnect,
-  // options.graphSamples sets the span of the graph's sample axis.
+  // options.graphSamples sets the span of the graph's sample axis,
+  // options.stopAbove arms the stop guard.
   explicit TClassMainForm_2497AB0(const MonitorOptions& options = {});
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
@@ -84,19 +87,29 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   FailureBox failureBox{mainForm.widget()};
   // Each record to the run log (which time-stamps it), to the run watch
   // (a run's first record starts the graph afresh before its samples come),
-  // then to the control panel.
-  THIHub recordHub{3};
+  // then to the control panel, then to the stop guard.
+  THIHub recordHub{4};
   RunLog runLog;  // does nothing without options.logDirectory
   // An open: closes the failure box, tells the connection panel which
-  // connection's port opened, then starts a new stream for the run watch
-  // and the graph afresh.
-  THIHub openHub{4};
+  // connection's port opened, then starts a new stream for the run watch,
+  // the graph afresh, and a new stream for the stop guard.
+  THIHub openHub{5};
   // Under the designed client area: what the connection and the run log
   // are doing.
   StatusLine statusLine{mainForm.widget(), ConnectionStatus::kDisconnected};
   // Where soldering runs start in the records; the graph starts afresh at
   // each.
   RunWatch runWatch;
+  // --stop-above: presses СТОП by itself when the thermocouple overshoots
+  // (does nothing without the option). Its stop goes the button's way, to
+  // the serial port's write, on the reading thread; what it sent is told
+  // to the run log, the failure box (and stderr), with a beep, and in the
+  // status line.
+  StopGuard stopGuard;
+  THIHub guardToldHub{3};
+  Beep beep;
+  // The button's stop: the serial port's write, then the run log.
+  THIHub buttonStopHub{2};
 };
 
 using MainContainer = TClassMainForm_2497AB0;

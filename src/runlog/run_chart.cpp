@@ -30,6 +30,8 @@ const std::array<QString, kRunChartLines> kLegend = {
 };
 const QString kTimeTitle = QStringLiteral("Время от начала пайки, с");
 const QString kValueTitle = QStringLiteral("Температура, °C; мощность, %");
+const QString kStopMarkText = QStringLiteral("СТОП");
+const QColor kStopMarkColor(255, 0, 0);
 
 QFont sized(QFont font, int pixels, bool bold) {
   font.setPixelSize(pixels);
@@ -106,6 +108,20 @@ QImage renderRunChart(const RunChart& chart, const RunChartLook& look) {
                      Qt::AlignLeft | Qt::AlignVCenter, kLegend[i]);
     x += metrics.horizontalAdvance(kLegend[i]) + kSpacing;
   }
+
+  // The guard's stops: a dashed black line across the plot at each moment
+  // (the thermocouple's line is red), a red "СТОП" above it.
+  painter.setFont(sized(look.textFont, 14, true));
+  for (const double at : chart.guardStops) {
+    const double share = (at - plot.xRange.min) / (plot.xRange.max - plot.xRange.min);
+    if (!std::isfinite(share) || share < 0.0 || share > 1.0) continue;
+    const int stopX = area.left() + static_cast<int>(std::lround(share * (area.width() - 1)));
+    painter.setPen(QPen(Qt::black, 2, Qt::DashLine));
+    painter.drawLine(stopX, area.top(), stopX, area.bottom());
+    painter.setPen(kStopMarkColor);
+    painter.drawText(QRect(stopX - 40, area.top() - 20, 80, 18), Qt::AlignCenter, kStopMarkText);
+  }
+  painter.setPen(Qt::black);
 
   painter.setFont(sized(look.textFont, 15, false));
   painter.drawText(QRect(area.left(), h - 38, area.width(), 24), Qt::AlignCenter, kTimeTitle);

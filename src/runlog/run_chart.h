@@ -45,6 +45,9 @@ struct RunChart {
   QString title;
   double seconds = 0.0;  // the run's length
   std::array<std::vector<PlotSample>, kRunChartLines> lines;
+  // When the guard of --stop-above sent the stop command, in seconds since
+  // the run's start: each is marked by a line across the plot, "СТОП".
+  std::vector<double> guardStops;
 };
 
 QImage renderRunChart(const RunChart& chart, const RunChartLook& look);

@@ -60,4 +60,12 @@ void RunLog::disconnected(TData&) {
   if (writer_) writer_->interrupted();
 }
 
+void RunLog::guardStop(TData&) {
+  if (writer_) writer_->stopped(RunStop::Guard);
+}
+
+void RunLog::buttonStop(TData&) {
+  if (writer_) writer_->stopped(RunStop::Button);
+}
+
 }  // namespace lotrix

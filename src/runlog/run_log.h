@@ -7,6 +7,10 @@
 //   doRecord      one record text from the frame assembler (string)
 //   doConnect     the connection panel entered Connected
 //   doDisconnect  it entered Disconnected (a press or a hang-up): ends a run
+//   doGuardStop   the guard of --stop-above sent the stop command: the run
+//                 remembers it (the folder index's "guard"), its picture
+//                 marks the moment; the CSV is not changed
+//   doButtonStop  a person sent it with the STOP button ("button")
 //   onStatus      what the run log is doing, for the status line (UTF-8,
 //                 runlog/run_log_state.h): "Журнал: ожидание процесса",
 //                 "Журнал: lotrix-….csv"
@@ -18,9 +22,9 @@
 //                 thread, more than once (the close deadline's thread and
 //                 the GUI thread may both call it).
 //
-// Threads: doRecord comes from the acquisition cycle, one record at a time,
-// and never waits for the disk; doConnect, doDisconnect, start() and close()
-// come from the GUI thread. onStatus and onStatusFailure fire on the writer
+// Threads: doRecord and doGuardStop come from the acquisition cycle, one
+// record at a time, and never wait for the disk; doConnect, doDisconnect,
+// doButtonStop, start() and close() come from the GUI thread. onStatus and onStatusFailure fire on the writer
 // thread (or on doRecord's, for records left out of a full queue), in the
 // order of the changes, and only when a text changes; what changed while
 // delivery was still off (the network being built) fires at start-up.
@@ -45,6 +49,8 @@ class RunLog : NonCopyable {
   Input doRecord = input<&RunLog::record>(this, "doRecord");
   Input doConnect = input<&RunLog::connected>(this, "doConnect");
   Input doDisconnect = input<&RunLog::disconnected>(this, "doDisconnect");
+  Input doGuardStop = input<&RunLog::guardStop>(this, "doGuardStop");
+  Input doButtonStop = input<&RunLog::buttonStop>(this, "doButtonStop");
   Event onStatus{"onStatus"};
   Event onStatusFailure{"onStatusFailure"};
 
@@ -59,6 +65,8 @@ class RunLog : NonCopyable {
   void record(TData& data);
   void connected(TData&);
   void disconnected(TData&);
+  void guardStop(TData&);
+  void buttonStop(TData&);
   void show(const RunLogState& state);
   void fireTexts();  // under textsMutex_
 

@@ -61,6 +61,9 @@ struct RunLogWriter::Run {
   std::chrono::system_clock::time_point lastFramed;  // of the latest record
   std::optional<std::string> profile;
   RunChart chart;
+  // Who sent the run's first stop command; what the folder index shows
+  // (runStopColumn()).
+  RunStop stop = RunStop::None;
   // Whole records without "O=" seen since the last whole one with it; the
   // first of them was written as the run's last row, the records after it
   // are held until the run either goes on (they become rows) or ends.
@@ -87,7 +90,7 @@ RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settin
   // gone already: those that drawing and encoding a picture use are made
   // here, before the handler is registered.
   QByteArray bytes;
-  (void)encodePng(renderRunChart(RunChart{QStringLiteral("Пайка"), 1.0, {}}, settings_.look), bytes);
+  (void)encodePng(renderRunChart(RunChart{QStringLiteral("Пайка"), 1.0, {}, {}}, settings_.look), bytes);
   thread_ = std::thread([this] { loop(); });
 }
 
@@ -127,6 +130,20 @@ void RunLogWriter::interrupted() {
     if (closing_) return;
     accepting_ = false;
     queue_.push_back({Item::Kind::Break, {}});
+    ++queuedTotal_;
+  }
+  wake_.notify_one();
+}
+
+void RunLogWriter::stopped(RunStop who) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!accepting_) return;
+    Item item{Item::Kind::Stop, {}};
+    item.record.steady = std::chrono::steady_clock::now();
+    item.stop = who;
+    // Like breaks, beyond the queue's limit: a stop is never left out.
+    queue_.push_back(std::move(item));
     ++queuedTotal_;
   }
   wake_.notify_one();
@@ -212,6 +229,10 @@ void RunLogWriter::handle(Item& item) {
   if (item.kind == Item::Kind::Break) {
     tellGapBetweenRuns();
     endRun();
+    return;
+  }
+  if (item.kind == Item::Kind::Stop) {
+    markStop(item);
     return;
   }
   if (item.kind == Item::Kind::Gap) {
@@ -414,6 +435,15 @@ void RunLogWriter::sync(Run& run, std::chrono::steady_clock::time_point now) {
   run.synced = now;
   Reason error;
   if (!run.files->sync(error)) fail(error);
+}
+
+void RunLogWriter::markStop(const Item& item) {
+  // A stop outside a run (before its first whole record) belongs to none.
+  if (!run_) return;
+  if (run_->stop == RunStop::None) run_->stop = item.stop;
+  if (item.stop == RunStop::Guard) {
+    run_->chart.guardStops.push_back(std::chrono::duration<double>(item.record.steady - run_->start).count());
+  }
 }
 
 void RunLogWriter::endRun() {

@@ -74,6 +74,7 @@
 #include "runlog/run_chart.h"
 #include "runlog/run_csv.h"
 #include "runlog/run_log_state.h"
+#include "runlog/run_stop.h"
 
 namespace lotrix {
 
@@ -104,6 +105,10 @@ class RunLogWriter : NonCopyable {
   void record(RunLogRecord record);
   // A disconnect or a hang-up: ends the run in progress.
   void interrupted();
+  // A stop command went out now, sent by `who` (Guard or Button): the run
+  // in progress keeps who sent its first one (Run::stop, for the folder
+  // index), and its picture marks each of the guard's.
+  void stopped(RunStop who);
   // Returns once everything queued before the call has been handled: its
   // rows written, the picture of a run it ended saved.
   void drain();
@@ -127,9 +132,10 @@ class RunLogWriter : NonCopyable {
   struct Item {
     // Gap: `dropped` records were left out here, the queue being full;
     // `record` holds the first one's time stamps.
-    enum class Kind { Record, Break, Gap } kind;
+    enum class Kind { Record, Break, Gap, Stop } kind;
     RunLogRecord record;
     std::size_t dropped = 0;
+    RunStop stop = RunStop::None;  // Stop: who sent it; record.steady is when
   };
   struct Run;
 
@@ -146,6 +152,7 @@ class RunLogWriter : NonCopyable {
   void useFiles(Run& run, std::unique_ptr<RunFiles> files);
   void writeRows(Run& run);
   void sync(Run& run, std::chrono::steady_clock::time_point now);
+  void markStop(const Item& item);
   void endRun();
   void tellGapBetweenRuns();
   void fail(const Reason& why);

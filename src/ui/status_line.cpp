@@ -36,10 +36,16 @@ StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(ne
   layout->setSpacing(2);
   connection_ = makePart(strip, Qt::AlignLeft);
   log_ = makePart(strip, Qt::AlignLeft);
+  alert_ = makePart(strip, Qt::AlignLeft);
+  QPalette red = alert_->palette();
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  alert_->setPalette(red);
   layout->addWidget(connection_, 1);
+  layout->addWidget(alert_, 1);
   layout->addWidget(log_, 1);
   connection_->setText(QString::fromUtf8(connection.data(), static_cast<qsizetype>(connection.size())));
   log_->hide();
+  alert_->hide();
   strip->show();
 }
 
@@ -49,6 +55,7 @@ QWidget* StatusLine::widget() const noexcept { return strip_.data(); }
 QString StatusLine::connectionText() const { return connection_->text(); }
 QString StatusLine::logText() const { return log_->isHidden() ? QString() : log_->text(); }
 bool StatusLine::logFailing() const { return !logFailure_.isEmpty(); }
+QString StatusLine::alertText() const { return alert_->isHidden() ? QString() : alert_->text(); }
 
 void StatusLine::connectionInput(TData& data) {
   QLabel* part = connection_;
@@ -66,6 +73,15 @@ void StatusLine::logFailureInput(TData& data) {
   runOnGui(log_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
     logFailure_ = text;
     showLog();
+  });
+}
+
+void StatusLine::alertInput(TData& data) {
+  QLabel* part = alert_;
+  runOnGui(part, GuiState::text, [part, text = QString::fromStdString(data.toStr())] {
+    part->setText(text);
+    part->setToolTip(text);
+    part->setVisible(!text.isEmpty());
   });
 }
 

@@ -12,6 +12,9 @@
 //   doLogFailure  why the run log cannot write, UTF-8: shown in red in the
 //                 log's place until an empty text clears it, when the log's
 //                 state shows again.
+//   doAlert       what the program did by itself ("СТОП отправлен: …"),
+//                 UTF-8: shown in red between the two until an empty text
+//                 clears it.
 //
 // The inputs may be called on any thread; the change is handed to the GUI
 // thread, calls from one thread keep their order, and a change the GUI
@@ -42,22 +45,26 @@ class StatusLine : NonCopyable {
   Input doConnection = input<&StatusLine::connectionInput>(this, "doConnection");
   Input doLog = input<&StatusLine::logInput>(this, "doLog");
   Input doLogFailure = input<&StatusLine::logFailureInput>(this, "doLogFailure");
+  Input doAlert = input<&StatusLine::alertInput>(this, "doAlert");
 
   // The strip; the texts shown (GUI thread; tests).
   QWidget* widget() const noexcept;
   QString connectionText() const;
   QString logText() const;
   bool logFailing() const;
+  QString alertText() const;
 
  private:
   void connectionInput(TData& data);
   void logInput(TData& data);
   void logFailureInput(TData& data);
+  void alertInput(TData& data);
   void showLog();  // GUI thread
 
   QPointer<QWidget> strip_;
   QLabel* connection_ = nullptr;  // children of strip_
   QLabel* log_ = nullptr;
+  QLabel* alert_ = nullptr;
   QString logState_;    // GUI thread
   QString logFailure_;  // GUI thread
 };
