@@ -146,6 +146,32 @@ TEST(CommandLine, GraphSamplesSetsTheSampleAxisSpan) {
   EXPECT_TRUE(parse({"--help"}).text.contains("--graph-samples")) << parse({"--help"}).text.toStdString();
 }
 
+// The guard's limit: whole °C from 1 to 350 (read like --graph-samples);
+// without the option there is none.
+TEST(CommandLine, StopAboveTakesTheLimitFrom1To350) {
+  EXPECT_EQ(parse({}).options.stopAbove, 0);
+  const struct {
+    QStringList args;
+    int limit;  // 0: a usage error
+  } cases[] = {
+      {{"--stop-above", "260"}, 260}, {{"--stop-above=1"}, 1},   {{"--stop-above", "350"}, 350},
+      {{"--stop-above", "0"}, 0},     {{"--stop-above", "351"}, 0}, {{"--stop-above", "-5"}, 0},
+      {{"--stop-above", "260.5"}, 0}, {{"--stop-above"}, 0},       {{"--stop-above", "--log", "x"}, 0},
+      {{"--stop-above", "--reconnect"}, 0},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = parse(c.args);
+    const std::string what = c.args.join(' ').toStdString() + ": " + line.text.toStdString();
+    if (c.limit == 0) {
+      EXPECT_EQ(line.action, Action::Error) << what;
+      EXPECT_TRUE(line.text.contains("--stop-above")) << what;
+    } else {
+      EXPECT_EQ(line.action, Action::Run) << what;
+      EXPECT_EQ(line.options.stopAbove, c.limit) << what;
+    }
+  }
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
   const QString expected = QStringLiteral("lotrix ") + QString::fromLatin1(kVersion.data(), kVersion.size());
   EXPECT_EQ(parse({"--version"}).text, expected);
