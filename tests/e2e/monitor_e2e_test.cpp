@@ -3,6 +3,7 @@
 // enable the STOP button, and a click on it reaches the simulator as "S"; an
 // unplug is told in a warning box and turns STOP and its lamp off.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -610,6 +611,114 @@ TEST_F(RunLogEnding, TheDisplayStoppedThenASignalWritesTheRunAndExitsWithZero) {
   const auto png = logFiles(".png");
   ASSERT_EQ(png.size(), 1u);
   EXPECT_EQ(QImage(QString::fromStdString(png[0].string()), "PNG").size(), QSize(1200, 720));
+}
+
+// --- The stop guard (--stop-above) ------------------------------------------
+
+// The monitor against a pseudo-terminal that the test feeds record by
+// record, so what reaches the line can be held against what was sent.
+class StopGuardOnTheLine : public MonitorWithSimulator {
+ protected:
+  static std::string running(int thermocouple) {
+    return "WK=35VP=1.2RL=150hG=0SrSR=1WP=3WT=" + std::to_string(thermocouple) + "GSO=1SN=40";
+  }
+  static std::string idle(int thermocouple) {
+    return "WK=0VP=1.2RL=40hG=0SrSR=0WP=3WT=" + std::to_string(thermocouple) + "GSSN=0";
+  }
+
+  void connectWith(std::vector<std::string> arguments) {
+    station_ = std::make_unique<PtyPair>();
+    std::filesystem::create_symlink(station_->slavePath(), dir_ / "station");
+    startMonitor(std::move(arguments));
+    click(kConnectX, kConnectY);
+    ASSERT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 20s)) << monitorSaid();
+  }
+
+  // Each record, a quarter of the controller's pace apart; the next
+  // record's marker frames the last.
+  void send(const std::vector<std::string>& records) {
+    for (const std::string& record : records) {
+      station_->send(record);
+      std::this_thread::sleep_for(60ms);
+    }
+    station_->send("WK=");
+  }
+
+  // What the monitor has written to the line, once a second has passed
+  // without a byte.
+  std::string onTheLine() { return station_->receive(1s); }
+
+  std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  void expectCleanExit() {
+    monitor_->signal(SIGTERM);
+    const auto status = monitor_->waitForExit(10s);
+    EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+  }
+
+  std::unique_ptr<PtyPair> station_;
+};
+
+TEST_F(StopGuardOnTheLine, ASpikeSendsNothingAndTwoRecordsAtAndAboveSendOneStop) {
+  connectWith({"--stop-above", "260"});
+  send({running(200), running(290), running(200), running(259), running(200)});
+  EXPECT_EQ(onTheLine(), "");
+  EXPECT_EQ(monitorSaid().find("stop sent"), std::string::npos) << monitorSaid();
+
+  // The process stops after the stop: nothing more goes out.
+  send({running(260), running(262), idle(250), idle(240), idle(230), idle(220)});
+  EXPECT_EQ(onTheLine(), "S");
+  const std::string said = monitorSaid();
+  EXPECT_EQ(count(said, "lotrix: stop sent by --stop-above 260: thermocouple 262 °C >= 260 °C"), 1u) << said;
+  EXPECT_FALSE(boxId().empty()) << "no box told the stop";
+  EXPECT_TRUE(monitorHasThePortOpen());
+  expectCleanExit();
+}
+
+TEST_F(StopGuardOnTheLine, AProcessThatKeepsRunningGetsAtMostThreeStops) {
+  connectWith({"--stop-above", "260"});
+  std::vector<std::string> overshoot(12, running(280));
+  send(overshoot);
+  EXPECT_EQ(onTheLine(), "SSS");
+  const std::string said = monitorSaid();
+  EXPECT_EQ(count(said, "lotrix: stop sent"), 3u) << said;
+  EXPECT_EQ(count(said, "(3 of 3)"), 1u) << said;
+  expectCleanExit();
+}
+
+TEST_F(StopGuardOnTheLine, AStopThatCannotBeWrittenIsTheUsualFailure) {
+  connectWith({"--stop-above", "260"});
+  // The controller takes no more bytes: the line towards it is filled from
+  // a second opening of the device until it would block, so "S" times out.
+  const int fd = ::open(station_->slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  const std::string junk(4096, 'x');
+  for (bool wrote = true; wrote;) {
+    wrote = false;
+    while (::write(fd, junk.data(), junk.size()) > 0) wrote = true;
+    std::this_thread::sleep_for(50ms);
+  }
+  ::close(fd);
+  send({running(300), running(300)});
+  ASSERT_TRUE(eventually([&] { return !monitorHasThePortOpen(); }, 10s)) << monitorSaid();
+  const std::string said = monitorSaid();
+  EXPECT_NE(said.find("the stop command did not reach the controller (0 of 1 bytes written)"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("stop sent"), std::string::npos) << said;
+  expectCleanExit();
+}
+
+TEST_F(StopGuardOnTheLine, WithoutTheOptionARunFarAboveAnyLimitSendsNothing) {
+  connectWith({});
+  std::vector<std::string> hot(12, running(350));
+  send(hot);
+  EXPECT_EQ(onTheLine(), "");
+  EXPECT_EQ(monitorSaid().find("stop sent"), std::string::npos) << monitorSaid();
+  expectCleanExit();
 }
 
 }  // namespace
