@@ -61,11 +61,11 @@ void RunLog::disconnected(TData&) {
 }
 
 void RunLog::guardStop(TData&) {
-  if (writer_) writer_->stopped(RunStop::Guard);
+  if (writer_) writer_->stopped(RunStop::Guard, std::chrono::steady_clock::now());
 }
 
 void RunLog::buttonStop(TData&) {
-  if (writer_) writer_->stopped(RunStop::Button);
+  if (writer_) writer_->stopped(RunStop::Button, std::chrono::steady_clock::now());
 }
 
 }  // namespace lotrix

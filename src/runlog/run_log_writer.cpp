@@ -61,9 +61,7 @@ struct RunLogWriter::Run {
   std::chrono::system_clock::time_point lastFramed;  // of the latest record
   std::optional<std::string> profile;
   RunChart chart;
-  // Who sent the run's first stop command; what the folder index shows
-  // (runStopColumn()).
-  RunStop stop = RunStop::None;
+  RunStop stop = RunStop::None;  // who sent its first stop command
   // Whole records without "O=" seen since the last whole one with it; the
   // first of them was written as the run's last row, the records after it
   // are held until the run either goes on (they become rows) or ends.
@@ -135,12 +133,12 @@ void RunLogWriter::interrupted() {
   wake_.notify_one();
 }
 
-void RunLogWriter::stopped(RunStop who) {
+void RunLogWriter::stopped(RunStop who, std::chrono::steady_clock::time_point at) {
   {
     std::lock_guard lock(mutex_);
     if (!accepting_) return;
     Item item{Item::Kind::Stop, {}};
-    item.record.steady = std::chrono::steady_clock::now();
+    item.record.steady = at;
     item.stop = who;
     // Like breaks, beyond the queue's limit: a stop is never left out.
     queue_.push_back(std::move(item));
@@ -482,6 +480,7 @@ void RunLogWriter::endRun() {
   } else {
     fail(error);
   }
+  if (settings_.onRunEnd) settings_.onRunEnd({run->files->csvPath(), run->stop});
 }
 
 void RunLogWriter::tellGapBetweenRuns() {

@@ -80,6 +80,13 @@ namespace lotrix {
 
 class RunFiles;
 
+// A run that has ended, its files written: where its CSV is, and who sent
+// its first stop command (the folder index's "stop" column,
+// runStopColumn()).
+struct EndedRun {
+  std::filesystem::path csv;
+  RunStop stop = RunStop::None;
+};
 
 struct RunLogSettings {
   std::filesystem::path folder;
@@ -93,6 +100,9 @@ struct RunLogSettings {
   // Tells what the run log is doing: from the start (once the folder has
   // been looked at) and at each change.
   std::function<void(const RunLogState&)> onState;
+  // Each run that ended with its files, after its picture (the writer
+  // thread; it must not wait, nor call the writer).
+  std::function<void(const EndedRun&)> onRunEnd;
 };
 
 class RunLogWriter : NonCopyable {
@@ -105,10 +115,10 @@ class RunLogWriter : NonCopyable {
   void record(RunLogRecord record);
   // A disconnect or a hang-up: ends the run in progress.
   void interrupted();
-  // A stop command went out now, sent by `who` (Guard or Button): the run
-  // in progress keeps who sent its first one (Run::stop, for the folder
-  // index), and its picture marks each of the guard's.
-  void stopped(RunStop who);
+  // A stop command went out `at`, sent by `who` (Guard or Button): the run
+  // in progress keeps who sent its first one (EndedRun::stop), and its
+  // picture marks each of the guard's. Its CSV is not changed.
+  void stopped(RunStop who, std::chrono::steady_clock::time_point at);
   // Returns once everything queued before the call has been handled: its
   // rows written, the picture of a run it ended saved.
   void drain();

@@ -173,6 +173,59 @@ TEST_F(RunLogWriting, WholeRecordsBeginAndEndRunsAndABreakEndsOne) {
   EXPECT_TRUE(failures().empty());
 }
 
+// Who sent a run's first stop is handed on with the ended run; the guard's
+// stops are marked in the picture ("СТОП" in red above the plot), the
+// button's are not, and the CSV has a row per record either way.
+TEST_F(RunLogWriting, AnEndedRunSaysWhoSentItsFirstStopAndThePictureMarksTheGuards) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, RunStop>> stops;  // at which record, by whom
+    RunStop stop;
+    bool marked;
+  } cases[] = {
+      {"nobody", {}, RunStop::None, false},
+      {"the guard, then a person", {{10, RunStop::Guard}, {14, RunStop::Button}}, RunStop::Guard, true},
+      {"a person, then the guard", {{6, RunStop::Button}, {12, RunStop::Guard}}, RunStop::Button, true},
+      {"a person only", {{10, RunStop::Button}}, RunStop::Button, false},
+      {"a stop before the run belongs to none", {{-1, RunStop::Guard}}, RunStop::None, false},
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder folder;
+    std::vector<EndedRun> ended;
+    {
+      RunLogSettings s = settings(folder.path());
+      s.onRunEnd = [&ended](const EndedRun& run) { ended.push_back(run); };
+      RunLogWriter writer(std::move(s));
+      writer.connected();
+      const auto stopsAt = [&](int i) {
+        for (const auto& [at, who] : c.stops) {
+          if (at == i) writer.stopped(who, std::chrono::steady_clock::time_point(std::chrono::seconds(i)));
+        }
+      };
+      stopsAt(-1);
+      for (int i = 0; i < 20; ++i) {
+        writer.record(record(running(200 + i), i));
+        stopsAt(i);
+      }
+      endRun(writer, 20);
+      writer.drain();
+    }
+    ASSERT_EQ(ended.size(), 1u) << c.what;
+    EXPECT_EQ(ended[0].stop, c.stop) << c.what;
+    EXPECT_EQ(ended[0].csv.extension(), ".csv") << c.what;
+    ASSERT_EQ(runs(folder.path()).size(), 1u) << c.what;
+    EXPECT_EQ(runs(folder.path())[0].size(), 21u) << c.what;  // 20 records and the first without O=
+    const auto png = filesWith(folder.path(), ".png");
+    ASSERT_EQ(png.size(), 1u) << c.what;
+    const QImage image(QString::fromStdString(png[0].string()), "PNG");
+    // Between the legend and the plot area.
+    EXPECT_EQ(hasColor(image, qRgb(255, 0, 0), QRect(0, 80, image.width(), 19)), c.marked) << c.what;
+  }
+  EXPECT_EQ(runStopColumn(RunStop::Guard), "guard");
+  EXPECT_EQ(runStopColumn(RunStop::Button), "button");
+  EXPECT_EQ(runStopColumn(RunStop::None), "");
+}
+
 // A run's CSV and picture are the same bytes under every locale: its
 // numbers (elapsed seconds, the picture's axis labels) never take a decimal
 // comma.
