@@ -1,5 +1,6 @@
 // The status line on real widgets: the connection's part, the run log's
-// part, and a run-log failure shown in red until it is cleared.
+// part, and a run-log failure shown in red until it is cleared; what the
+// program did by itself, in red between them.
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ TEST_F(StatusLineTest, ShowsTheConnectionAndTheRunLogAndAFailureInRedUntilCleare
   EXPECT_FALSE(line.logFailing());
   EXPECT_EQ(line.logText(), QString::fromUtf8("Журнал: ожидание процесса"));
   EXPECT_EQ(logColor(), plain);
+}
+
+TEST_F(StatusLineTest, AnAlertFromTheReadingThreadShowsInRedBesideTheOthersUntilCleared) {
+  showHost();
+  call(line.doLog, TData("Журнал: ожидание процесса"));
+  std::thread reader([&] { call(line.doAlert, TData("СТОП отправлен: термопара 262 °C ≥ 260 °C")); });
+  reader.join();
+  ASSERT_TRUE(processEventsUntil([&] { return !line.alertText().isEmpty(); }));
+  EXPECT_EQ(line.alertText(), QString::fromUtf8("СТОП отправлен: термопара 262 °C ≥ 260 °C"));
+  QColor alertColor;
+  for (QLabel* part : line.widget()->findChildren<QLabel*>()) {
+    if (part->text() == line.alertText()) alertColor = part->palette().color(QPalette::WindowText);
+  }
+  EXPECT_EQ(alertColor, QColor(255, 0, 0));
+  EXPECT_EQ(line.connectionText(), QString::fromUtf8("Нет связи"));
+  EXPECT_EQ(line.logText(), QString::fromUtf8("Журнал: ожидание процесса"));
+
+  call(line.doAlert, TData(""));
+  EXPECT_EQ(line.alertText(), QString());
 }
 
 }  // namespace
