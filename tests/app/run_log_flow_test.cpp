@@ -330,6 +330,45 @@ TEST_F(RunLogFlow, TheStatusLineSaysWhatTheRunLogIsDoing) {
   (void)::testing::internal::GetCapturedStderr();
 }
 
+// The guard's stop through the whole container: the byte on the line, the
+// status line in red, the box and stderr, one beep; the run's picture marks
+// it and its CSV has only the records' rows; the next run clears the line.
+TEST_F(RunLogFlow, TheGuardsStopIsToldEverywhereAndMarkedInThePictureNotInTheCsv) {
+  const std::string idle = "WK=0VP=1.2RL=40hG=0SrSR=0WP=3WT=25GSSN=0";
+  const QString told = QString::fromUtf8("СТОП отправлен: термопара 210 °C ≥ 200 °C");
+  ::testing::internal::CaptureStderr();
+  {
+    MonitorOptions options = logInto(folder_.path());
+    options.stopAbove = 200;
+    MainContainer form(options);
+    Delivery::startUp();
+    PtyPair& line = connectAndSend(form, 2);
+    EXPECT_EQ(line.receive(), "S");
+    ASSERT_TRUE(waitOnGui([&] { return form.statusLine.alertText() == told; })) << form.statusLine.alertText().toStdString();
+    ASSERT_TRUE(waitOnGui([&] { return form.failureBox.box()->isVisible(); }));
+    EXPECT_TRUE(form.failureBox.box()->text().startsWith(told)) << form.failureBox.box()->text().toStdString();
+    EXPECT_EQ(form.beep.count(), 1);
+
+    // The process stops: three records without "O=" end the run.
+    for (int i = 0; i < 3; ++i) line.send(idle.substr(3) + "WK=");
+    ASSERT_TRUE(waitFor([&] { return picturesWritten() == 1; }));
+    line.send(std::string(kRunning).substr(3) + "WK=");  // the next run
+    EXPECT_TRUE(waitOnGui([&] { return form.statusLine.alertText().isEmpty(); }));
+    EXPECT_EQ(line.receive(), "");
+    form.mainForm.userClose();
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("lotrix: stop sent by --stop-above 200: thermocouple 210 °C >= 200 °C"), std::string::npos)
+      << said;
+  EXPECT_EQ(rowCounts(), (std::vector<std::size_t>{1, 3}));  // the stopped run: 2 records and the first idle one
+  std::vector<QImage> marked;
+  for (const auto& png : filesWith(folder_.path(), ".png")) {
+    const QImage image(QString::fromStdString(png.string()), "PNG");
+    if (testing::hasColor(image, qRgb(255, 0, 0), QRect(0, 80, image.width(), 19))) marked.push_back(image);
+  }
+  EXPECT_EQ(marked.size(), 1u);
+}
+
 TEST_F(RunLogFlow, WithoutALogFolderNothingIsWritten) {
   {
     MainContainer form;
