@@ -125,7 +125,8 @@ void THICOM::read(TData& data) {
   onFailure.fire(failure.toData());
 }
 
-// In this program the only write is the stop command of the STOP button.
+// In this program the only write is the stop command, of the STOP button
+// or of the stop guard.
 void THICOM::write(TData& data) {
   const std::string text = data.toStr();
   if (!device_.isOpen()) return;

@@ -38,8 +38,9 @@
 //                connection panel's count of connects), read by doAllowOpen.
 //
 // Threads: open and reads may come from the worker and timer threads while
-// close and write come from the GUI thread. Events fire on the calling
-// thread and never while this element's lock is held.
+// close and the button's write come from the GUI thread; the stop guard's
+// write comes from the reading thread, inside a read's onRead. Events fire
+// on the calling thread and never while this element's lock is held.
 
 #include <cstdint>
 #include <mutex>
