@@ -4,7 +4,8 @@
 // pseudo-terminal is a COM port of the tests' wine prefix (a dosdevices
 // link), the port field takes its number, a click connects, the readouts
 // show the records' values, STOP reaches the simulator as "S", a COM number
-// that does not exist opens the warning box, and closing the window exits 0.
+// that does not exist opens the warning box, closing the window exits 0, and
+// --stop-above stops the simulator's run without a click.
 
 #include <unistd.h>
 
@@ -88,9 +89,10 @@ class WindowsMonitor : public ::testing::Test {
     return 0;
   }
 
-  void startMonitor() {
-    const std::string command = "exec \"$0\" --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' 2>'" +
-                                (dir_ / "monitor.err").string() + "'";
+  // `options`: the monitor's command line options, as the shell reads them.
+  void startMonitor(const std::string& options = {}) {
+    const std::string command = "exec \"$0\" --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' " +
+                                options + " 2>'" + (dir_ / "monitor.err").string() + "'";
     monitor_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command, LOTRIX_WINE_RUN},
                                               std::map<std::string, std::string>{{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "windows"}});
     ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 60s)) << "no monitor window: " << monitorSaid();
@@ -163,6 +165,26 @@ TEST_F(WindowsMonitor, ConnectsShowsTheRecordsSendsStopAndClosesWithZero) {
       },
       30s);
   EXPECT_TRUE(stopped) << "simulator: " << simulatorSaid() << "\nmonitor: " << monitorSaid();
+
+  closeWindow();
+  const auto status = monitor_->waitForExit(20s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+}
+
+// A limit below the temperature at connect: the run's first two whole
+// records send the stop.
+TEST_F(WindowsMonitor, TheStopGuardStopsTheRunByItself) {
+  const int port = startSimulator();
+  startMonitor("--stop-above 1");
+  typePort(port);
+  click(kConnectX, kConnectY);
+  EXPECT_TRUE(eventually([&] { return simulatorSaid().find("stop command received") != std::string::npos; }, 60s))
+      << "simulator: " << simulatorSaid() << "\nmonitor: " << monitorSaid();
+  EXPECT_TRUE(eventually([&] { return monitorSaid().find("lotrix: stop sent by --stop-above 1: thermocouple ") !=
+                                      std::string::npos; },
+                         10s))
+      << monitorSaid();
+  EXPECT_TRUE(eventually([&] { return !boxId().empty(); }, 10s));
 
   closeWindow();
   const auto status = monitor_->waitForExit(20s);
