@@ -4,7 +4,6 @@
 // the live connection enables them, out-of-range port texts open nothing,
 // and the keyboard reaches STOP.
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -117,23 +116,11 @@ TEST_F(StopPath, EveryWayIntoDisconnectedDisablesStopAndDarkensTheLamp) {
         case Way::HangUp:
           adapter->closeMaster();
           break;
-        case Way::FailedStopWrite: {
-          // The controller takes no more bytes: fill the line from a second
-          // opening of the device until it would block, so that "S" times out.
-          const int fd = ::open(adapter->slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-          EXPECT_GE(fd, 0);
-          // The kernel moves bytes on to the master's side a little later:
-          // the line is full once a pause frees no room.
-          const std::string junk(4096, 'x');
-          for (bool wrote = true; wrote;) {
-            wrote = false;
-            while (::write(fd, junk.data(), junk.size()) > 0) wrote = true;
-            std::this_thread::sleep_for(50ms);
-          }
-          ::close(fd);
+        case Way::FailedStopWrite:
+          // The controller takes no more bytes, so that "S" times out.
+          EXPECT_TRUE(adapter->fillTheLine());
           stop()->click();
           break;
-        }
         case Way::FailedOpen:
           connectButton()->click();  // disconnect, then a connect that cannot open
           ::setenv("LOTRIX_COM1", "/nonexistent/lotrix-station", 1);

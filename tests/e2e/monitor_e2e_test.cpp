@@ -3,7 +3,6 @@
 // enable the STOP button, and a click on it reaches the simulator as "S"; an
 // unplug is told in a warning box and turns STOP and its lamp off.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -692,17 +691,8 @@ TEST_F(StopGuardOnTheLine, AProcessThatKeepsRunningGetsAtMostThreeStops) {
 
 TEST_F(StopGuardOnTheLine, AStopThatCannotBeWrittenIsTheUsualFailure) {
   connectWith({"--stop-above", "260"});
-  // The controller takes no more bytes: the line towards it is filled from
-  // a second opening of the device until it would block, so "S" times out.
-  const int fd = ::open(station_->slavePath().c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  const std::string junk(4096, 'x');
-  for (bool wrote = true; wrote;) {
-    wrote = false;
-    while (::write(fd, junk.data(), junk.size()) > 0) wrote = true;
-    std::this_thread::sleep_for(50ms);
-  }
-  ::close(fd);
+  // The controller takes no more bytes, so "S" times out.
+  ASSERT_TRUE(station_->fillTheLine());
   send({running(300), running(300)});
   ASSERT_TRUE(eventually([&] { return !monitorHasThePortOpen(); }, 10s)) << monitorSaid();
   const std::string said = monitorSaid();

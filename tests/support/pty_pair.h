@@ -70,6 +70,25 @@ class PtyPair {
     }
   }
 
+  // Makes the line take no more bytes from the device under test (a
+  // controller that does not read): fills it from a second opening of the
+  // slave side until it would block, so that the device's next write times
+  // out. The kernel moves bytes on to the master's side a little later: the
+  // line is full once a pause frees no room. False when the slave side
+  // cannot be opened a second time.
+  bool fillTheLine() {
+    const int fd = ::open(slavePath_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    const std::string junk(4096, 'x');
+    for (bool wrote = true; wrote;) {
+      wrote = false;
+      while (::write(fd, junk.data(), junk.size()) > 0) wrote = true;
+      ::usleep(50000);
+    }
+    ::close(fd);
+    return true;
+  }
+
   void closeMaster() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
