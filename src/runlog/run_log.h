@@ -24,10 +24,11 @@
 //
 // Threads: doRecord and doGuardStop come from the acquisition cycle, one
 // record at a time, and never wait for the disk; doConnect, doDisconnect,
-// doButtonStop, start() and close() come from the GUI thread. onStatus and onStatusFailure fire on the writer
-// thread (or on doRecord's, for records left out of a full queue), in the
-// order of the changes, and only when a text changes; what changed while
-// delivery was still off (the network being built) fires at start-up.
+// doButtonStop, start() and close() come from the GUI thread. onStatus and
+// onStatusFailure fire on the writer thread (or on doRecord's, for records
+// left out of a full queue), in the order of the changes, and only when a
+// text changes; what changed while delivery was still off (the network
+// being built) fires at start-up.
 
 #include <memory>
 #include <mutex>
