@@ -5,14 +5,16 @@
 
 namespace lotrix::review {
 
-std::string numberText(double value) {
+std::string numberText(double value, int decimals) {
   if (!std::isfinite(value)) return {};
   char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   if (error != std::errc()) return {};
   std::string out(text, end);
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
   if (out == "-0") out = "0";
   return out;
 }

@@ -9,8 +9,8 @@
 
 namespace lotrix::review {
 
-// Empty for a value that is not finite.
-std::string numberText(double value);
+// Empty for a value that is not finite. `decimals`: at most that many (0-3).
+std::string numberText(double value, int decimals = 3);
 // The text as a finite number, or nothing (empty, blanks, "1,5", "inf").
 std::optional<double> readNumber(std::string_view text);
 

@@ -661,7 +661,7 @@ TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatConti
     std::sort(names.begin(), names.end());
     if (c.goesOnInNewFiles) {
       EXPECT_EQ(toldFirst, gone + "the run goes on in " + (folder / (next + ".csv")).string());
-      EXPECT_EQ(names, (std::vector<std::string>{next + ".csv", next + ".png"}));
+      EXPECT_EQ(names, (std::vector<std::string>{next + ".csv", next + ".png", "lotrix-runs.csv"}));
       EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"3", "4", "5", "6"}}));
       EXPECT_FALSE(QImage(QString::fromStdString((folder / (next + ".png")).string())).isNull());
     } else {
@@ -671,7 +671,7 @@ TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatConti
                 0u)
           << toldFirst;
       EXPECT_NE(said.find(": the file is there again: the run goes on in it\n"), std::string::npos) << said;
-      EXPECT_EQ(names, (std::vector<std::string>{first + ".csv", first + ".png"}));
+      EXPECT_EQ(names, (std::vector<std::string>{first + ".csv", first + ".png", "lotrix-runs.csv"}));
       EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"0", "1", "2", "3", "4", "5", "6"}}));
     }
     if (std::filesystem::exists(moved)) {
