@@ -27,6 +27,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "review/process_window.h"
 
 namespace lotrix {
 
@@ -49,6 +52,9 @@ struct MonitorOptions {
   // --reconnect: after a hang-up, open the same adapter again when it returns.
   bool reconnect = false;
   int graphSamples = kDefaultGraphSamples;  // 1 to kMaxGraphSamples
+  // --paste NAME|FILE: each run judged against the window (status line,
+  // summary box, peak warning; the run log's index and pictures).
+  std::optional<review::ProcessWindow> paste{};
 };
 
 struct CommandLine {

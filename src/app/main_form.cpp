@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 #include <filesystem>
 #include <mutex>
 
@@ -51,7 +52,9 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       upperHeaterPowerLine({.color = rgbColor(255, 0, 255), .name = "Температура термопары"_cp}),
       lowerHeaterPowerLine({.color = rgbColor(166, 202, 240), .name = "Температура термопары"_cp}),
       sizeLimits(mainForm, {.minWidth = 920, .minHeight = 550, .maxWidth = 0, .maxHeight = 0}),
-      application("Программа для мониторинга контроллера Lotrix"_cp) {
+      application("Программа для мониторинга контроллера Lotrix"_cp),
+      runJudge({.window = options.paste,
+                .clock = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString(); }}) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},
                 {workerHub, "workerHub"},
@@ -76,7 +79,9 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 {runLog, "runLog"},
                 {openHub, "openHub"},
                 {statusLine, "statusLine"},
-                {runWatch, "runWatch"}});
+                {runWatch, "runWatch"},
+                {runJudge, "runJudge"},
+                {reviewBox, "reviewBox"}});
   // Left unlinked by design.
   markOptional(serialPort.dataBaud, serialPort.onWrite, readRequest.dataData, mainForm.dataClose);
 
@@ -101,6 +106,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(disconnectHub.out(0), serialPort.doClose);
   connect(disconnectHub.out(1), worker.doStop);
   connect(disconnectHub.out(2), runLog.doDisconnect);
+  connect(disconnectHub.out(3), runJudge.doInterrupt);
   connect(controlPanel.out(ControlPanel::kStopOut), serialPort.doWrite);
   connect(controlPanel.out(ControlPanel::kUpperHeaterPowerOut), upperHeaterPowerLine.doAdd);
   connect(controlPanel.out(ControlPanel::kLowerHeaterPowerOut), lowerHeaterPowerLine.doAdd);
@@ -108,6 +114,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(recordHub.out(0), runLog.doRecord);
   connect(recordHub.out(1), runWatch.doRecord);
   connect(recordHub.out(2), controlPanel.in(ControlPanel::kRecordIn));
+  connect(recordHub.out(3), runJudge.doRecord);
   connect(frameAssembler.out(FrameAssembler::kProcessedOut), acquisitionTimer.doStart);
   connect(acquisitionTimer.onTimer, readRequest.doData);
   connect(acquisitionTimer.onStop, serialPort.doClose);
@@ -130,6 +137,11 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
   connect(runLog.onStatus, statusLine.doLog);
   connect(runLog.onStatusFailure, statusLine.doLogFailure);
+  // The run judge's verdict and peak warning, and its summary box.
+  connect(runJudge.onStatus, statusLine.doReview);
+  connect(runJudge.onStatusFailure, statusLine.doReviewFailure);
+  connect(runJudge.onAlarm, statusLine.doBeep);
+  connect(runJudge.onSummary, reviewBox.doShow);
   // The graph shows the current run: it starts afresh at each open and at
   // each start of a soldering run.
   connect(openHub.out(2), runWatch.doReset);
@@ -150,6 +162,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
+    log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});
     // A failure of the run log belongs to no connection.

@@ -1,5 +1,6 @@
 #include "status_line.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,10 +36,13 @@ StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(ne
   layout->setContentsMargins(0, 2, 0, 1);
   layout->setSpacing(2);
   connection_ = makePart(strip, Qt::AlignLeft);
+  review_ = makePart(strip, Qt::AlignLeft);
   log_ = makePart(strip, Qt::AlignLeft);
   layout->addWidget(connection_, 1);
+  layout->addWidget(review_, 2);
   layout->addWidget(log_, 1);
   connection_->setText(QString::fromUtf8(connection.data(), static_cast<qsizetype>(connection.size())));
+  review_->hide();
   log_->hide();
   strip->show();
 }
@@ -49,6 +53,8 @@ QWidget* StatusLine::widget() const noexcept { return strip_.data(); }
 QString StatusLine::connectionText() const { return connection_->text(); }
 QString StatusLine::logText() const { return log_->isHidden() ? QString() : log_->text(); }
 bool StatusLine::logFailing() const { return !logFailure_.isEmpty(); }
+QString StatusLine::reviewText() const { return review_->isHidden() ? QString() : review_->text(); }
+bool StatusLine::reviewFailing() const { return !reviewFailure_.isEmpty(); }
 
 void StatusLine::connectionInput(TData& data) {
   QLabel* part = connection_;
@@ -58,26 +64,44 @@ void StatusLine::connectionInput(TData& data) {
 void StatusLine::logInput(TData& data) {
   runOnGui(log_, GuiState::text, [this, text = QString::fromStdString(data.toStr())] {
     logState_ = text;
-    showLog();
+    show(log_, logState_, logFailure_);
   });
 }
 
 void StatusLine::logFailureInput(TData& data) {
   runOnGui(log_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
     logFailure_ = text;
-    showLog();
+    show(log_, logState_, logFailure_);
   });
 }
 
-void StatusLine::showLog() {
-  const bool failing = !logFailure_.isEmpty();
-  const QString& text = failing ? logFailure_ : logState_;
-  QPalette palette = log_->palette();
+void StatusLine::reviewInput(TData& data) {
+  runOnGui(review_, GuiState::text, [this, text = QString::fromStdString(data.toStr())] {
+    reviewState_ = text;
+    show(review_, reviewState_, reviewFailure_);
+  });
+}
+
+void StatusLine::reviewFailureInput(TData& data) {
+  runOnGui(review_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
+    reviewFailure_ = text;
+    show(review_, reviewState_, reviewFailure_);
+  });
+}
+
+void StatusLine::beepInput(TData&) {
+  runOnGui(review_, [] { QApplication::beep(); });
+}
+
+void StatusLine::show(QLabel* part, const QString& state, const QString& failure) {
+  const bool failing = !failure.isEmpty();
+  const QString& text = failing ? failure : state;
+  QPalette palette = part->palette();
   palette.setColor(QPalette::WindowText, failing ? QColor(255, 0, 0) : strip_->palette().color(QPalette::WindowText));
-  log_->setPalette(palette);
-  log_->setText(text);
-  log_->setToolTip(text);
-  log_->setVisible(!text.isEmpty());
+  part->setPalette(palette);
+  part->setText(text);
+  part->setToolTip(text);
+  part->setVisible(!text.isEmpty());
 }
 
 }  // namespace lotrix

@@ -386,7 +386,9 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
     std::vector<std::filesystem::path> found;
     if (!std::filesystem::is_directory(logs)) return found;
     for (const auto& entry : std::filesystem::directory_iterator(logs)) {
-      if (entry.path().extension() == extension) found.push_back(entry.path());
+      if (entry.path().extension() == extension && entry.path().filename() != "lotrix-runs.csv") {
+        found.push_back(entry.path());
+      }
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -492,7 +494,9 @@ class RunLogEnding : public MonitorWithSimulator {
     std::vector<std::filesystem::path> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(logs(), error)) {
-      if (entry.path().extension() == extension) found.push_back(entry.path());
+      if (entry.path().extension() == extension && entry.path().filename() != "lotrix-runs.csv") {
+        found.push_back(entry.path());
+      }
     }
     return found;
   }
