@@ -64,7 +64,7 @@ std::string statusVerdictText(const std::string& clock, const RunFigures& figure
                               const ProcessWindow& window, const Verdict& verdict) {
   std::string text = "Процесс " + clock + ": пик " +
                      valueText(figures[FigureId::Peak].value, 0, figureSpec(FigureId::Peak).unit) +
-                     ", выше " + numberText(window.thresholds.liquidus, 0) + " °C " +
+                     ", выше " + numberText(window.thresholds.liquidus, 1) + " °C " +
                      valueText(figures[FigureId::TimeAboveLiquidus].value, 0, "с") + " — ";
   if (verdict.in) {
     text += kInWindow;

@@ -2,31 +2,21 @@
 // rebuilds, and its exit statuses.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using lotrix::testing::readAll;
+using lotrix::testing::ToolRun;
 
 const std::string kHeader =
     "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process,missing\r\n";
@@ -74,13 +64,7 @@ class RunsTool : public ::testing::Test {
   }
   std::string at(const std::string& name) const { return "'" + (dir_ / name).string() + "'"; }
 
-  ToolRun runs(const std::string& args) {
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string command = std::string("'") + LOTRIX_RUNS_PATH + "' " + args + " >'" + out.string() +
-                                "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(out), readAll(err)};
-  }
+  ToolRun runs(const std::string& args) { return lotrix::testing::runTool(LOTRIX_RUNS_PATH, args, dir_); }
 
   fs::path dir_;
 };
