@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 
+#include "protocol/record_csv.h"
 #include "review/number_text.h"
 
 namespace lotrix::review {
@@ -10,17 +11,6 @@ namespace {
 
 std::string optionalNumber(const std::optional<double>& value) {
   return value ? numberText(*value) : std::string();
-}
-
-// A CSV field by RFC 4180: quoted when it holds a comma, a quote, CR or LF.
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + '"';
 }
 
 struct Column {
