@@ -9,6 +9,7 @@ bool RunCurve::add(double t, double value) {
   }
   const bool joined = !points_.empty() && !broken_;
   if (!points_.empty() && !joined) ++breaks_;
+  if (points_.empty() && broken_) leadingBreak_ = true;
   points_.push_back({t, value, joined});
   broken_ = false;
   return true;

@@ -11,6 +11,8 @@
 //
 // Points are added in time order; a point earlier than the last one is a
 // break followed by nothing (it is not kept), so the line never runs back.
+// A break before the first point or after the last one (a run that begins
+// or ends with a gap) counts too: the line's ends are not the run's.
 
 #include <cstddef>
 #include <vector>
@@ -31,13 +33,17 @@ class RunCurve {
 
   const std::vector<CurvePoint>& points() const noexcept { return points_; }
   bool empty() const noexcept { return points_.empty(); }
-  // Whether any two neighbouring points are not joined.
-  bool hasBreak() const noexcept { return breaks_ != 0; }
+  // Whether the line has a break anywhere: between two points, or before
+  // the first or after the last.
+  bool hasBreak() const noexcept { return breaks_ != 0 || leadingBreak_ || trailingBreak(); }
+  bool leadingBreak() const noexcept { return leadingBreak_; }
+  bool trailingBreak() const noexcept { return broken_ && !points_.empty(); }
   void reserve(std::size_t n) { points_.reserve(n); }
 
  private:
   std::vector<CurvePoint> points_;
-  std::size_t breaks_ = 0;
+  std::size_t breaks_ = 0;  // between points
+  bool leadingBreak_ = false;
   bool broken_ = false;  // the next point starts a new piece
 };
 

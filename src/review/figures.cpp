@@ -18,16 +18,19 @@ bool downward(const CurvePoint& a, const CurvePoint& b, double x) { return a.val
 
 class Line {
  public:
-  explicit Line(const RunCurve& curve) : p_(curve.points()), broken_(curve.hasBreak()) {}
+  explicit Line(const RunCurve& curve)
+      : p_(curve.points()), broken_(curve.hasBreak()), leading_(curve.leadingBreak()),
+        trailing_(curve.trailingBreak()) {}
 
   const Points& points() const { return p_; }
   double start() const { return p_.front().t; }
   double end() const { return p_.back().t; }
 
   // Whether a break of the line (the span between two points that no line
-  // joins) meets [from, to].
+  // joins, or what lies beyond its first or last point) meets [from, to].
   bool breakWithin(double from, double to) const {
     if (!broken_) return false;
+    if ((leading_ && from <= start()) || (trailing_ && to >= end())) return true;
     for (std::size_t k = 1; k < p_.size(); ++k) {
       if (!p_[k].joined && p_[k - 1].t <= to && p_[k].t >= from) return true;
     }
@@ -101,6 +104,7 @@ class Line {
  private:
   const Points& p_;
   bool broken_;
+  bool leading_, trailing_;
 };
 
 // The figure of a stretch-based measure: its span is that of the stretches,
@@ -119,7 +123,6 @@ std::optional<double> rate(double rise, double from, double to) {
 void largestRates(const Line& line, RunFigures& figures) {
   const Points& p = line.points();
   std::optional<double> rise, fall;
-  bool skipped = false;
   std::size_t j = 0;
   std::size_t lastBreak = 0;  // the last point up to j that starts a piece
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -129,10 +132,7 @@ void largestRates(const Line& line, RunFigures& figures) {
       ++j;
       if (!p[j].joined) lastBreak = j;
     }
-    if (lastBreak > i) {  // the 5 s after t are not one piece of line
-      skipped = true;
-      continue;
-    }
+    if (lastBreak > i) continue;  // the 5 s after t are not one piece of line
     const double later = p[j].t == target
                              ? p[j].value
                              : p[j - 1].value + (p[j].value - p[j - 1].value) * (target - p[j - 1].t) /
@@ -142,8 +142,9 @@ void largestRates(const Line& line, RunFigures& figures) {
     fall = std::max(fall.value_or(-r), -r);
   }
   if (fall) fall = std::max(*fall, 0.0);
-  figures[FigureId::HeatingMax] = {rise, skipped};
-  figures[FigureId::CoolingMax] = {fall, skipped};
+  // The largest over the whole run, as the peak: a break anywhere may hide it.
+  figures[FigureId::HeatingMax] = {rise, line.hasBreak()};
+  figures[FigureId::CoolingMax] = {fall, line.hasBreak()};
 }
 
 }  // namespace

@@ -27,8 +27,9 @@
 // crossings are not there, the largest rates in a run shorter than 5 s.
 // A figure is incomplete when the span it is taken over meets a break of
 // the line: a value it gives is then what the line shows, which the
-// missing stretch may have changed. A figure that found nothing to measure
-// spans the whole run.
+// missing stretch may have changed. The peak, its time and the largest
+// rates span the whole run, and so does a figure that found nothing to
+// measure.
 
 #include <array>
 #include <cstddef>
