@@ -33,7 +33,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "adapter: it shows the decoded temperatures, heater powers, firmware version,\n"
     "profile and mode with a live graph, and sends the stop command from its\n"
     "button. lotrix-sim simulates the controller on a pseudo-terminal and\n"
-    "lotrix-decode decodes captured streams.")
+    "lotrix-decode decodes captured streams. lotrix-runs gives the figures of\n"
+    "logged soldering runs, judged against a solder paste's process window.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -7,7 +7,7 @@
 # reader loads to read the window's icons), the mingw runtime DLLs, the
 # licence and a short README.txt, in one folder.
 find_package(Qt6 REQUIRED COMPONENTS Gui Widgets)  # its targets are seen where it is asked for
-install(TARGETS lotrix lotrix-decode RUNTIME DESTINATION .)
+install(TARGETS lotrix lotrix-decode lotrix-runs RUNTIME DESTINATION .)
 
 foreach(module Core Gui Widgets)
   install(FILES $<TARGET_FILE:Qt6::${module}> DESTINATION .)

@@ -12,6 +12,7 @@ packages=(
   qt6-wayland weston desktop-file-utils appstream man-db dpkg-dev file
   locales libc-l10n
   graphviz
+  libtomlplusplus-dev
 )
 
 missing=()

@@ -45,6 +45,8 @@ unpacked=$work/$name
 [ "$(first_line "$unpacked/lotrix.exe" --version)" = "lotrix $version" ] || fail "lotrix.exe --version from the zip"
 [ "$(first_line "$unpacked/lotrix-decode.exe" --version)" = "lotrix-decode $version" ] ||
   fail "lotrix-decode.exe --version from the zip"
+[ "$(first_line "$unpacked/lotrix-runs.exe" --version)" = "lotrix-runs $version" ] ||
+  fail "lotrix-runs.exe --version from the zip"
 plain_wine "$unpacked/lotrix.exe" >/dev/null 2>"$work/window.err" &
 monitor=$!
 window=
@@ -75,7 +77,7 @@ echo "-- the installer"
 target="C:\\lotrix-package-test-$$"
 unix_target=$WINEPREFIX/drive_c/lotrix-package-test-$$
 plain_wine "$installer" /S "/D=$target" >/dev/null 2>&1 || fail "the installer failed"
-for file in lotrix.exe lotrix-decode.exe Qt6Core.dll platforms/qwindows.dll LICENSE.txt README.txt Uninstall.exe; do
+for file in lotrix.exe lotrix-decode.exe lotrix-runs.exe Qt6Core.dll platforms/qwindows.dll LICENSE.txt README.txt Uninstall.exe; do
   [ -f "$unix_target/$file" ] || fail "the installer left no $file"
 done
 shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Lotrix Monitor/Lotrix Monitor.lnk' | head -n 1)

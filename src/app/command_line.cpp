@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <charconv>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "core/version.h"
 #include "protocol/stop_rule.h"
+#include "review/window_file.h"
 
 namespace lotrix {
 
@@ -47,6 +49,21 @@ const std::vector<OptionEntry>& optionTable() {
        [](MonitorOptions& o, const QString& dir) {
          if (dir.isEmpty()) return QStringLiteral("--log needs a folder");
          o.logDirectory = dir;
+         return QString();
+       }},
+      {{{QStringLiteral("paste")},
+        QStringLiteral("Judge each soldering run against a solder paste's process window: "
+                       "built in (sac305, sn63pb37) or a window file (lotrix-runs --print-paste "
+                       "writes one). The verdict shows in the status line and a summary box, "
+                       "passing the peak limit beeps, and with --log the pictures and the "
+                       "folder index lotrix-runs.csv carry it."),
+        QStringLiteral("NAME|FILE")},
+       [](MonitorOptions& o, const QString& nameOrFile) {
+         if (nameOrFile.isEmpty()) return QStringLiteral("--paste needs a window's name or file");
+         // A built-in window's name, else the file's path as the system spells it.
+         review::WindowLoad load = review::loadWindow(QFileInfo(nameOrFile).filesystemFilePath());
+         if (!load.window) return QString::fromStdString(load.error);
+         o.paste = std::move(load.window);
          return QString();
        }},
       {{{QStringLiteral("reconnect")},

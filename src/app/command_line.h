@@ -27,6 +27,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "review/process_window.h"
 
 namespace lotrix {
 
@@ -53,6 +56,9 @@ struct MonitorOptions {
   // kMaxStopLimit of protocol/stop_rule.h) at which the monitor presses
   // СТОП by itself; 0: never.
   int stopAbove = 0;
+  // --paste NAME|FILE: each run judged against the window (status line,
+  // summary box, peak warning; the run log's index and pictures).
+  std::optional<review::ProcessWindow> paste{};
 };
 
 struct CommandLine {

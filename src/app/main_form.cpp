@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 #include <filesystem>
 #include <mutex>
 
@@ -52,7 +53,9 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       lowerHeaterPowerLine({.color = rgbColor(166, 202, 240), .name = "Температура термопары"_cp}),
       sizeLimits(mainForm, {.minWidth = 920, .minHeight = 550, .maxWidth = 0, .maxHeight = 0}),
       application("Программа для мониторинга контроллера Lotrix"_cp),
-      stopGuard(options.stopAbove) {
+      stopGuard(options.stopAbove),
+      runJudge({.window = options.paste,
+                .clock = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString(); }}) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},
                 {workerHub, "workerHub"},
@@ -81,7 +84,9 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
                 {stopGuard, "stopGuard"},
                 {guardToldHub, "guardToldHub"},
                 {beep, "beep"},
-                {buttonStopHub, "buttonStopHub"}});
+                {buttonStopHub, "buttonStopHub"},
+                {runJudge, "runJudge"},
+                {reviewBox, "reviewBox"}});
   // Left unlinked by design.
   markOptional(serialPort.dataBaud, readRequest.dataData, mainForm.dataClose);
 
@@ -106,6 +111,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(disconnectHub.out(0), serialPort.doClose);
   connect(disconnectHub.out(1), worker.doStop);
   connect(disconnectHub.out(2), runLog.doDisconnect);
+  connect(disconnectHub.out(3), runJudge.doInterrupt);
   connect(controlPanel.out(ControlPanel::kStopOut), buttonStopHub.doEvent);
   connect(buttonStopHub.out(0), serialPort.doWrite);
   connect(buttonStopHub.out(1), runLog.doButtonStop);
@@ -116,6 +122,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(recordHub.out(1), runWatch.doRecord);
   connect(recordHub.out(2), controlPanel.in(ControlPanel::kRecordIn));
   connect(recordHub.out(3), stopGuard.doRecord);
+  connect(recordHub.out(4), runJudge.doRecord);
   connect(frameAssembler.out(FrameAssembler::kProcessedOut), acquisitionTimer.doStart);
   connect(acquisitionTimer.onTimer, readRequest.doData);
   connect(acquisitionTimer.onStop, serialPort.doClose);
@@ -138,6 +145,11 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
   connect(runLog.onStatus, statusLine.doLog);
   connect(runLog.onStatusFailure, statusLine.doLogFailure);
+  // The run judge's verdict and peak warning, and its summary box.
+  connect(runJudge.onStatus, statusLine.doReview);
+  connect(runJudge.onStatusFailure, statusLine.doReviewFailure);
+  connect(runJudge.onAlarm, beep.doBeep);
+  connect(runJudge.onSummary, reviewBox.doShow);
   // The graph shows the current run: it starts afresh at each open and at
   // each start of a soldering run.
   connect(openHub.out(2), runWatch.doReset);
@@ -170,6 +182,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
+    log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});
     // A failure of the run log belongs to no connection.

@@ -19,12 +19,14 @@
 #include "protocol/frame_assembler.h"
 #include "protocol/run_watch.h"
 #include "protocol/stop_guard.h"
+#include "review/run_judge.h"
 #include "runlog/run_log.h"
 #include "ui/application.h"
 #include "ui/beep.h"
 #include "ui/failure_box.h"
 #include "ui/main_window.h"
 #include "ui/min_max_size.h"
+#include "ui/review_box.h"
 #include "ui/status_line.h"
 
 namespace lotrix {
@@ -32,9 +34,9 @@ namespace lotrix {
 class TClassMainForm_2497AB0 : public TClassMultiBase {
  public:
   // The defaults are the designed program; options.logDirectory adds the
-  // run log, options.reconnect the connection panel's reconnect,
-  // options.graphSamples sets the span of the graph's sample axis,
-  // options.stopAbove arms the stop guard.
+  // run log, options.paste the run judge, options.reconnect the connection
+  // panel's reconnect, options.graphSamples sets the span of the graph's
+  // sample axis, options.stopAbove arms the stop guard.
   explicit TClassMainForm_2497AB0(const MonitorOptions& options = {});
   // Stops what runs on other threads before the elements they reach go.
   ~TClassMainForm_2497AB0();
@@ -80,15 +82,16 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // tell the run log.
   THIHub connectHub{3};
   // Disconnect: close the serial port, then stop the worker, so that the
-  // next connect always gets a pass of its own; then end the run log's run.
-  THIHub disconnectHub{3};
+  // next connect always gets a pass of its own; then end the run log's run
+  // and the run judge's.
+  THIHub disconnectHub{4};
   // Tells the user of a failure of the live connection; a successful open
   // closes it.
   FailureBox failureBox{mainForm.widget()};
   // Each record to the run log (which time-stamps it), to the run watch
   // (a run's first record starts the graph afresh before its samples come),
-  // then to the control panel, then to the stop guard.
-  THIHub recordHub{4};
+  // then to the control panel, then to the stop guard, then to the run judge.
+  THIHub recordHub{5};
   RunLog runLog;  // does nothing without options.logDirectory
   // An open: closes the failure box, tells the connection panel which
   // connection's port opened, then starts a new stream for the run watch,
@@ -107,9 +110,14 @@ class TClassMainForm_2497AB0 : public TClassMultiBase {
   // status line.
   StopGuard stopGuard;
   THIHub guardToldHub{3};
+  // One beep: the guard's stop, the run judge's peak warning.
   Beep beep;
   // The button's stop: the serial port's write, then the run log.
   THIHub buttonStopHub{2};
+  // --paste: each run judged against the window, in the status line and the
+  // summary box; the peak warning. Does nothing without the option.
+  review::RunJudge runJudge;
+  ReviewBox reviewBox{mainForm.widget()};
 };
 
 using MainContainer = TClassMainForm_2497AB0;

@@ -6,6 +6,7 @@
 //
 // Threads: one thread uses an object at a time.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -21,6 +22,13 @@ class LogFile : NonCopyable {
   // otherwise (std::errc::file_exists when the name is taken).
   static std::unique_ptr<LogFile> createNew(const std::filesystem::path& path,
                                             std::error_code& error);
+  // Opens `path` to append to what it holds, creating it when nothing is
+  // there (a link at the name is never followed); nullptr with
+  // `error` when that cannot be done.
+  static std::unique_ptr<LogFile> openToAppend(const std::filesystem::path& path,
+                                               std::error_code& error);
+  // How many bytes the file holds: what was there and what was appended.
+  std::uint64_t size() const;
   ~LogFile();
 
   // Appends all of `bytes`, or nothing: where the system can, room for

@@ -35,6 +35,26 @@ std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
   return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
 }
 
+std::unique_ptr<LogFile> LogFile::openToAppend(const std::filesystem::path& path,
+                                               std::error_code& error) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+  struct stat info {};
+  if (!fd || ::fstat(fd.get(), &info) != 0) {
+    error = lastError();
+    return nullptr;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  auto state = std::make_unique<State>();
+  state->fd = std::move(fd);
+  state->size = info.st_size;
+  return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
+}
+
+std::uint64_t LogFile::size() const { return static_cast<std::uint64_t>(state_->size); }
+
 std::error_code LogFile::append(std::string_view bytes) {
 #ifdef FALLOC_FL_KEEP_SIZE
   // Room for all of it first, so that a full disk refuses the bytes before

@@ -67,6 +67,22 @@ std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
   return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
 }
 
+std::unique_ptr<LogFile> LogFile::openToAppend(const std::filesystem::path& path,
+                                               std::error_code& error) {
+  auto state = std::make_unique<State>();
+  state->handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  LARGE_INTEGER size{};
+  if (state->handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(state->handle, &size)) {
+    error = lastError();
+    return nullptr;
+  }
+  state->size = static_cast<std::uint64_t>(size.QuadPart);
+  return std::unique_ptr<LogFile>(new LogFile(std::move(state)));
+}
+
+std::uint64_t LogFile::size() const { return state_->size; }
+
 std::error_code LogFile::append(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

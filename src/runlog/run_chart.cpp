@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "display/plot_lines.h"
@@ -37,6 +38,47 @@ QFont sized(QFont font, int pixels, bool bold) {
   font.setPixelSize(pixels);
   font.setBold(bold);
   return font;
+}
+
+// The window's marks over the plot area: the peak band, the liquidus line,
+// the figures' box in the area's upper left corner.
+void drawWindow(QPainter& painter, const RunChartWindow& window, const QRect& area, const PlotRange& values,
+                const QFont& font) {
+  auto yOf = [&](double value) {
+    const double share = (value - values.min) / (values.max - values.min);
+    return area.bottom() - static_cast<int>(std::lround(share * area.height()));
+  };
+  painter.save();
+  painter.setClipRect(area);
+  if (window.peakHigh) {
+    const int top = yOf(*window.peakHigh);
+    const int bottom = yOf(window.peakLow.value_or(*window.peakHigh));
+    painter.fillRect(QRect(area.left(), top, area.width(), std::max(bottom - top, 2)), QColor(255, 140, 0, 60));
+  }
+  QPen liquidus(QColor(128, 0, 128), 2, Qt::DashLine);
+  painter.setPen(liquidus);
+  const int y = yOf(window.liquidus);
+  painter.drawLine(area.left(), y, area.right(), y);
+  painter.setPen(QColor(128, 0, 128));
+  painter.setFont(font);
+  painter.drawText(QRect(area.right() - 300, y - 20, 294, 18), Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Ликвидус %1 °C").arg(window.liquidus));
+
+  const QFontMetrics metrics(font);
+  int width = 0;
+  for (const QString& line : window.lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int lineHeight = metrics.height();
+  const QRect box(area.left() + 10, area.top() + 10, width + 16,
+                  lineHeight * static_cast<int>(window.lines.size()) + 10);
+  painter.fillRect(box, QColor(255, 255, 255, 220));
+  painter.setPen(Qt::black);
+  painter.drawRect(box);
+  for (qsizetype i = 0; i < window.lines.size(); ++i) {
+    painter.drawText(QRect(box.left() + 8, box.top() + 5 + static_cast<int>(i) * lineHeight, width,
+                           lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, window.lines[i]);
+  }
+  painter.restore();
 }
 
 }  // namespace
@@ -87,6 +129,8 @@ QImage renderRunChart(const RunChart& chart, const RunChartLook& look) {
   QPainter painter(&image);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   painter.setPen(Qt::black);
+
+  if (chart.window) drawWindow(painter, *chart.window, area, plot.yRange, sized(look.textFont, 13, false));
 
   painter.setFont(sized(look.textFont, 20, true));
   painter.drawText(QRect(0, 12, w, 30), Qt::AlignHCenter | Qt::AlignVCenter, chart.title);

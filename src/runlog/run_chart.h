@@ -2,10 +2,13 @@
 // The picture of one soldering run: the four lines of the window's graph over
 // the whole run, against seconds since its first record, on the window's
 // 0-350 value axis and in the window's colours, with a title (start time and
-// profile), a legend and axis titles.
+// profile), a legend and axis titles. Judged against a process window
+// (--paste), it also shows the window's liquidus as a dashed line, its peak
+// limits as a band, and the run's figures and verdict in a box.
 //
-//   in:  the run's samples (x in seconds, y the value read as a number) and a
-//        look taken from the window's graph
+//   in:  the run's samples (x in seconds, y the value read as a number), the
+//        window's marks when there is one, and a look taken from the
+//        window's graph
 //   out: an image of kRunChartSize
 //
 // Threads: renderRunChart() paints on a QImage and may run on any thread;
@@ -16,7 +19,9 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "display/plot_render.h"
@@ -41,6 +46,13 @@ struct RunChartLook {
 RunChartLook makeRunChartLook(const THIPlotter& graph,
                               const std::array<const THIPlotLines*, kRunChartLines>& lines);
 
+// What a process window adds to the picture.
+struct RunChartWindow {
+  double liquidus = 0.0;
+  std::optional<double> peakLow, peakHigh;  // the band; none without peak limits
+  QStringList lines;                        // the figures and the verdict, one a line
+};
+
 struct RunChart {
   QString title;
   double seconds = 0.0;  // the run's length
@@ -48,6 +60,7 @@ struct RunChart {
   // When the guard of --stop-above sent the stop command, in seconds since
   // the run's start: each is marked by a line across the plot, "СТОП".
   std::vector<double> guardStops;
+  std::optional<RunChartWindow> window{};
 };
 
 QImage renderRunChart(const RunChart& chart, const RunChartLook& look);

@@ -9,7 +9,12 @@
 #include "platform/path_text.h"
 #include "platform/raw_stderr.h"
 #include "protocol/record_csv.h"
+#include "review/number_text.h"
+#include "review/review_text.h"
+#include "review/run_reading.h"
+#include "review/run_summary.h"
 #include "runlog/run_files.h"
+#include "runlog/run_index.h"
 
 namespace lotrix {
 namespace {
@@ -72,6 +77,7 @@ struct RunLogWriter::Run {
   struct Row {
     std::string text;
     std::size_t records = 0;
+    bool header = false;
   };
   std::deque<Row> rows;
   std::size_t waitingRecords = 0;  // in `rows`
@@ -80,6 +86,11 @@ struct RunLogWriter::Run {
   RunGap leftOut;
   // When the rows written were last put on the disk.
   std::chrono::steady_clock::time_point synced;
+  // The rows written, read back as lotrix-runs reads the CSV: the header
+  // once, whichever files the run goes on in.
+  review::RunReading reading;
+  bool headerRead = false;
+  std::string firstFile;  // the name of the run's first CSV, for its index row
 };
 
 RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
@@ -398,7 +409,8 @@ void RunLogWriter::useFiles(Run& run, std::unique_ptr<RunFiles> files) {
   run.files = std::move(files);
   run.synced = std::chrono::steady_clock::now();
   run.name = platform::pathText(run.files->csvPath());
-  run.rows.push_front({runCsvHeader(), 0});
+  if (run.firstFile.empty()) run.firstFile = platform::pathText(run.files->csvPath().filename());
+  run.rows.push_front({runCsvHeader(), 0, true});
   std::lock_guard lock(mutex_);
   runName_ = run.name;
   state_.file = platform::pathText(run.files->csvPath().filename());
@@ -414,7 +426,9 @@ void RunLogWriter::writeRows(Run& run) {
         fail(error);  // tried again with the next row
         return;
       }
-      run.waitingRecords -= run.rows.front().records;
+      const Run::Row& row = run.rows.front();
+      if (!row.header || !std::exchange(run.headerRead, true)) run.reading.feed(row.text);
+      run.waitingRecords -= row.records;
       run.rows.pop_front();
       writtenAgain();
     }
@@ -470,17 +484,42 @@ void RunLogWriter::endRun() {
          " not written: they could not be written before the run ended");
   }
   if (!filesThere) return;
-  QString title = QStringLiteral("Пайка %1").arg(
-      run->startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
-  if (run->profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run->profile);
-  run->chart.title = title;
+  writeReviewAndPicture(*run);
+}
+
+void RunLogWriter::writeReviewAndPicture(Run& run) {
+  review::RunReading::Result read = run.reading.finish();
+  const review::ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
+  review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window);
+  summary.stop = runStopColumn(run.stop);
+  if (window) {
+    RunChartWindow marks;
+    marks.liquidus = window->thresholds.liquidus;
+    const review::Limit& peak = window->limit(review::FigureId::Peak);
+    marks.peakLow = peak.low;
+    marks.peakHigh = peak.high;
+    for (const review::FigureLine& line : review::figureLines(summary.figures, window, &*summary.verdict)) {
+      std::string text = line.caption + ": " + line.value;
+      if (!line.limits.empty()) text += " (" + line.limits + ") — " + line.verdict;
+      marks.lines << QString::fromStdString(text);
+    }
+    marks.lines << QString::fromStdString(
+        window->name + ": " + (summary.verdict->in ? review::kInWindow : review::kOutOfWindow) + ", PWI " +
+        (summary.verdict->pwi ? review::numberText(*summary.verdict->pwi, 0) + " %" : std::string("—")));
+    run.chart.window = std::move(marks);
+  }
   Reason error;
-  if (run->files->writePicture(renderRunChart(run->chart, settings_.look), error)) {
+  if (!appendRunIndexRow(settings_.folder, review::indexRow(summary), error)) fail(error);
+  QString title = QStringLiteral("Пайка %1").arg(
+      run.startedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+  if (run.profile) title += QStringLiteral(", профиль ") + QString::fromStdString(*run.profile);
+  run.chart.title = title;
+  if (run.files->writePicture(renderRunChart(run.chart, settings_.look), error)) {
     writtenAgain();
   } else {
     fail(error);
   }
-  if (settings_.onRunEnd) settings_.onRunEnd({run->files->csvPath(), run->stop});
+  if (settings_.onRunEnd) settings_.onRunEnd({run.files->csvPath(), run.stop});
 }
 
 void RunLogWriter::tellGapBetweenRuns() {

@@ -23,6 +23,12 @@
 // runs begin the next run when the record after them starts one (they may
 // have been its first), else they are only told.
 //
+// Index: when a run with files ends, its figures are taken from the rows
+// its CSV got (review/run_reading.h, the very reading lotrix-runs does),
+// judged against the window when there is one, and its row is appended to
+// the folder's index (runlog/run_index.h); with a window, its picture shows
+// them too.
+//
 // Rows reach the system whole as they are written, so a killed program
 // loses none; they are put on the disk (synced) at most kSyncEvery apart
 // and at a run's end, so a power loss costs at most the last second.
@@ -71,6 +77,7 @@
 #include "core/reason.h"
 #include "protocol/record_decoder.h"
 #include "protocol/run_rule.h"
+#include "review/process_window.h"
 #include "runlog/run_chart.h"
 #include "runlog/run_csv.h"
 #include "runlog/run_log_state.h"
@@ -94,6 +101,9 @@ struct RunLogSettings {
   // Records waiting in the queue, and rows waiting for the disk; over 15
   // minutes at 4 a second.
   std::size_t queueLimit = 4096;
+  // --paste: the window each run is judged against; without it the index's
+  // verdict columns stay empty and the picture has no marks of a window.
+  std::optional<review::ProcessWindow> window;
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;
@@ -164,6 +174,8 @@ class RunLogWriter : NonCopyable {
   void sync(Run& run, std::chrono::steady_clock::time_point now);
   void markStop(const Item& item);
   void endRun();
+  // The run's row to the folder's index, its figures to its picture, the picture.
+  void writeReviewAndPicture(Run& run);
   void tellGapBetweenRuns();
   void fail(const Reason& why);
   // One stderr line, but not once a close has given up.

@@ -35,15 +35,15 @@ StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(ne
   layout->setContentsMargins(0, 2, 0, 1);
   layout->setSpacing(2);
   connection_ = makePart(strip, Qt::AlignLeft);
+  review_ = makePart(strip, Qt::AlignLeft);
   log_ = makePart(strip, Qt::AlignLeft);
   alert_ = makePart(strip, Qt::AlignLeft);
-  QPalette red = alert_->palette();
-  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  alert_->setPalette(red);
   layout->addWidget(connection_, 1);
+  layout->addWidget(review_, 2);
   layout->addWidget(alert_, 1);
   layout->addWidget(log_, 1);
   connection_->setText(QString::fromUtf8(connection.data(), static_cast<qsizetype>(connection.size())));
+  review_->hide();
   log_->hide();
   alert_->hide();
   strip->show();
@@ -55,6 +55,8 @@ QWidget* StatusLine::widget() const noexcept { return strip_.data(); }
 QString StatusLine::connectionText() const { return connection_->text(); }
 QString StatusLine::logText() const { return log_->isHidden() ? QString() : log_->text(); }
 bool StatusLine::logFailing() const { return !logFailure_.isEmpty(); }
+QString StatusLine::reviewText() const { return review_->isHidden() ? QString() : review_->text(); }
+bool StatusLine::reviewFailing() const { return !reviewFailure_.isEmpty(); }
 QString StatusLine::alertText() const { return alert_->isHidden() ? QString() : alert_->text(); }
 
 void StatusLine::connectionInput(TData& data) {
@@ -65,35 +67,45 @@ void StatusLine::connectionInput(TData& data) {
 void StatusLine::logInput(TData& data) {
   runOnGui(log_, GuiState::text, [this, text = QString::fromStdString(data.toStr())] {
     logState_ = text;
-    showLog();
+    show(log_, logState_, logFailure_);
   });
 }
 
 void StatusLine::logFailureInput(TData& data) {
   runOnGui(log_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
     logFailure_ = text;
-    showLog();
+    show(log_, logState_, logFailure_);
+  });
+}
+
+void StatusLine::reviewInput(TData& data) {
+  runOnGui(review_, GuiState::text, [this, text = QString::fromStdString(data.toStr())] {
+    reviewState_ = text;
+    show(review_, reviewState_, reviewFailure_);
+  });
+}
+
+void StatusLine::reviewFailureInput(TData& data) {
+  runOnGui(review_, GuiState::lit, [this, text = QString::fromStdString(data.toStr())] {
+    reviewFailure_ = text;
+    show(review_, reviewState_, reviewFailure_);
   });
 }
 
 void StatusLine::alertInput(TData& data) {
-  QLabel* part = alert_;
-  runOnGui(part, GuiState::text, [part, text = QString::fromStdString(data.toStr())] {
-    part->setText(text);
-    part->setToolTip(text);
-    part->setVisible(!text.isEmpty());
-  });
+  runOnGui(alert_, GuiState::text,
+           [this, text = QString::fromStdString(data.toStr())] { show(alert_, QString(), text); });
 }
 
-void StatusLine::showLog() {
-  const bool failing = !logFailure_.isEmpty();
-  const QString& text = failing ? logFailure_ : logState_;
-  QPalette palette = log_->palette();
+void StatusLine::show(QLabel* part, const QString& state, const QString& failure) {
+  const bool failing = !failure.isEmpty();
+  const QString& text = failing ? failure : state;
+  QPalette palette = part->palette();
   palette.setColor(QPalette::WindowText, failing ? QColor(255, 0, 0) : strip_->palette().color(QPalette::WindowText));
-  log_->setPalette(palette);
-  log_->setText(text);
-  log_->setToolTip(text);
-  log_->setVisible(!text.isEmpty());
+  part->setPalette(palette);
+  part->setText(text);
+  part->setToolTip(text);
+  part->setVisible(!text.isEmpty());
 }
 
 }  // namespace lotrix

@@ -12,9 +12,13 @@
 //   doLogFailure  why the run log cannot write, UTF-8: shown in red in the
 //                 log's place until an empty text clears it, when the log's
 //                 state shows again.
+//   doReview      the last run's verdict (--paste), UTF-8, in the middle;
+//                 empty: none, and the part is not shown.
+//   doReviewFailure  a run out of its window, or the peak warning, UTF-8: in
+//                 red in the review's place until an empty text clears it.
 //   doAlert       what the program did by itself ("СТОП отправлен: …"),
-//                 UTF-8: shown in red between the two until an empty text
-//                 clears it.
+//                 UTF-8: shown in red before the log's part until an empty
+//                 text clears it.
 //
 // The inputs may be called on any thread; the change is handed to the GUI
 // thread, calls from one thread keep their order, and a change the GUI
@@ -45,6 +49,8 @@ class StatusLine : NonCopyable {
   Input doConnection = input<&StatusLine::connectionInput>(this, "doConnection");
   Input doLog = input<&StatusLine::logInput>(this, "doLog");
   Input doLogFailure = input<&StatusLine::logFailureInput>(this, "doLogFailure");
+  Input doReview = input<&StatusLine::reviewInput>(this, "doReview");
+  Input doReviewFailure = input<&StatusLine::reviewFailureInput>(this, "doReviewFailure");
   Input doAlert = input<&StatusLine::alertInput>(this, "doAlert");
 
   // The strip; the texts shown (GUI thread; tests).
@@ -52,21 +58,30 @@ class StatusLine : NonCopyable {
   QString connectionText() const;
   QString logText() const;
   bool logFailing() const;
+  QString reviewText() const;
+  bool reviewFailing() const;
   QString alertText() const;
 
  private:
   void connectionInput(TData& data);
   void logInput(TData& data);
   void logFailureInput(TData& data);
+  void reviewInput(TData& data);
+  void reviewFailureInput(TData& data);
   void alertInput(TData& data);
-  void showLog();  // GUI thread
+  // GUI thread: a part shows its failure in red, else its state; hidden
+  // when both are empty.
+  void show(QLabel* part, const QString& state, const QString& failure);
 
   QPointer<QWidget> strip_;
   QLabel* connection_ = nullptr;  // children of strip_
+  QLabel* review_ = nullptr;
   QLabel* log_ = nullptr;
   QLabel* alert_ = nullptr;
   QString logState_;    // GUI thread
   QString logFailure_;  // GUI thread
+  QString reviewState_;    // GUI thread
+  QString reviewFailure_;  // GUI thread
 };
 
 }  // namespace lotrix

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -107,6 +109,36 @@ TEST(CommandLine, ReconnectIsASwitchOffByDefault) {
   EXPECT_TRUE(on.options.reconnect);
   EXPECT_EQ(parse({"--reconnect=yes"}).action, Action::Error);
   EXPECT_TRUE(parse({"--help"}).text.contains("--reconnect"));
+}
+
+// A built-in window by its name, a window file by its path (Cyrillic too); a
+// file that is refused is a bad command line naming its file and line.
+TEST(CommandLine, PasteTakesAWindowAndRefusesABadFileBeforeAnyWindowOpens) {
+  EXPECT_FALSE(parse({}).options.paste);
+  const CommandLine builtIn = parse({"--paste", "sn63pb37"});
+  ASSERT_EQ(builtIn.action, Action::Run);
+  ASSERT_TRUE(builtIn.options.paste);
+  EXPECT_EQ(builtIn.options.paste->thresholds.liquidus, 183);
+
+  const QString folder = QDir::temp().filePath(QStringLiteral("lotrix-paste-%1").arg(QCoreApplication::applicationPid()));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString good = folder + QString::fromUtf8("/паста.toml");
+  const QString bad = folder + QStringLiteral("/bad.toml");
+  auto write = [](const QString& path, const char* text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  write(good, "liquidus_c = 220\nsoak_min_c = 150\nsoak_max_c = 190\n[peak_c]\nmin = 230\nmax = 245\n");
+  write(bad, "liquidus_c = 220\nsoak_min_c = 150\nsoak_max_c = 190\n[peak_c]\nmin = 230\nmax = \"high\"\n");
+  const CommandLine file = parse({QStringLiteral("--paste=") + good});
+  ASSERT_EQ(file.action, Action::Run) << file.text.toStdString();
+  EXPECT_EQ(file.options.paste->name, "паста");
+  EXPECT_EQ(*file.options.paste->limit(review::FigureId::Peak).low, 230);
+  const CommandLine refused = parse({"--paste", bad});
+  EXPECT_EQ(refused.action, Action::Error);
+  EXPECT_TRUE(refused.text.contains(QStringLiteral("bad.toml:6: peak_c.max: not a number"))) << refused.text.toStdString();
+  QDir(folder).removeRecursively();
 }
 
 // The span of the graph's sample axis: a whole number of samples, read the

@@ -3,6 +3,7 @@
 // enable the STOP button, and a click on it reaches the simulator as "S"; an
 // unplug is told in a warning box and turns STOP and its lamp off.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -386,7 +387,9 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
     std::vector<std::filesystem::path> found;
     if (!std::filesystem::is_directory(logs)) return found;
     for (const auto& entry : std::filesystem::directory_iterator(logs)) {
-      if (entry.path().extension() == extension) found.push_back(entry.path());
+      if (entry.path().extension() == extension && entry.path().filename() != "lotrix-runs.csv") {
+        found.push_back(entry.path());
+      }
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -418,6 +421,47 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
     EXPECT_EQ(text.rfind("time,elapsed_s,thermocouple,", 0), 0u) << csv[i];
     EXPECT_NE(text.find(",on,\r\n"), std::string::npos) << csv[i];  // rows of a running process
   }
+}
+
+// With --paste the runs are judged as they end: the folder index gets a row
+// per run, the very rows lotrix-runs gives for the same CSVs; the summary
+// box opens and the status line holds the verdict (a --fast run is squeezed
+// into seconds: out of the window, in red).
+TEST_F(MonitorWithSimulator, APasteJudgesEachRunInTheIndexTheBoxAndTheStatusLine) {
+  const std::filesystem::path logs = dir_ / "logs";
+  startSimulator("--fast --rate 2");
+  startMonitor({"--log", logs.string(), "--paste", "sac305"});
+  const auto indexRows = [&] {
+    std::string text = fileText(logs / "lotrix-runs.csv");
+    return std::count(text.begin(), text.end(), '\n') - (text.empty() ? 0 : 1);
+  };
+  const auto reviewBox = [&] {
+    return run("DISPLAY=" + display_ + " xdotool search --onlyvisible --name '^Итоги процесса$' 2>/dev/null");
+  };
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return indexRows() >= 1; }, 60s)) << monitorSaid();
+  EXPECT_TRUE(eventually([&] { return !reviewBox().empty(); }, 10s));
+  // The status line, the window's last 20 rows: red text in it.
+  const auto statusRed = [&] {
+    const auto pixels = testing::WindowPixels::grab(display_, windowId(), dir_ / "window.xwd");
+    const auto isRed = [](const testing::Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; };
+    return pixels && pixels->count(0, pixels->height() - 20, pixels->width(), 20, isRed) > 10;
+  };
+  EXPECT_TRUE(eventually(statusRed, 10s));
+  ASSERT_TRUE(eventually([&] { return indexRows() >= 2; }, 60s)) << monitorSaid();
+  simulator_.reset();
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+
+  const std::string index = fileText(logs / "lotrix-runs.csv");
+  const std::filesystem::path out = dir_ / "runs.csv";
+  const int tool = std::system(("'" + std::string(LOTRIX_RUNS_PATH) + "' --csv --paste sac305 '" + logs.string() +
+                                "' >'" + out.string() + "'")
+                                   .c_str());
+  EXPECT_EQ(WEXITSTATUS(tool), 1) << "--fast runs are out of the window";
+  EXPECT_EQ(fileText(out), index);
+  EXPECT_NE(index.find(",sac305,"), std::string::npos) << index;
 }
 
 // With --reconnect the monitor connects again by itself when the station
@@ -492,7 +536,9 @@ class RunLogEnding : public MonitorWithSimulator {
     std::vector<std::filesystem::path> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(logs(), error)) {
-      if (entry.path().extension() == extension) found.push_back(entry.path());
+      if (entry.path().extension() == extension && entry.path().filename() != "lotrix-runs.csv") {
+        found.push_back(entry.path());
+      }
     }
     return found;
   }

@@ -52,6 +52,8 @@ class WindowPixels {
     return pixels;
   }
 
+  int width() const { return width_; }
+  int height() const { return height_; }
   Rgb at(int x, int y) const { return rows_.at(std::size_t(y) * width_ + x); }
   // The pixels of a rectangle, row by row.
   std::vector<Rgb> rect(int left, int top, int width, int height) const {

@@ -63,7 +63,7 @@ class InstallTree : public ::testing::Test {
 fs::path InstallTree::prefix_;
 
 TEST_F(InstallTree, EveryFileIsInItsPlace) {
-  for (const char* program : {"lotrix", "lotrix-sim", "lotrix-decode"}) {
+  for (const char* program : {"lotrix", "lotrix-sim", "lotrix-decode", "lotrix-runs"}) {
     const fs::path binary = prefix_ / "bin" / program;
     EXPECT_TRUE(fs::is_regular_file(binary)) << binary;
     EXPECT_NE(fs::status(binary).permissions() & fs::perms::others_exec, fs::perms::none) << binary;
@@ -103,9 +103,9 @@ TEST_F(InstallTree, DesktopEntryAndMetainfoNameTheProgramAndItsVersion) {
   EXPECT_EQ(metainfo.find('@'), std::string::npos) << "a placeholder was left unset";
 }
 
-// The same version for all three, and no display needed to print it.
+// The same version for all of them, and no display needed to print it.
 TEST_F(InstallTree, EveryProgramPrintsTheProjectVersion) {
-  for (const std::string program : {"lotrix", "lotrix-sim", "lotrix-decode"}) {
+  for (const std::string program : {"lotrix", "lotrix-sim", "lotrix-decode", "lotrix-runs"}) {
     const std::string out =
         run("env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb '" +
             (prefix_ / "bin" / program).string() + "' --version 2>&1; echo \"exit $?\"");

@@ -124,14 +124,16 @@ inline std::vector<std::string> csvLines(const std::string& text) {
   return splitAtEnds(text, "\r\n");
 }
 
-// The files in `folder` with the extension, sorted by name; none when
-// there is no folder.
+// The files of the runs in `folder` with the extension (the folder's index
+// is not one), sorted by name; none when there is no folder.
 inline std::vector<std::filesystem::path> filesWith(const std::filesystem::path& folder,
                                                     const std::string& extension) {
   std::vector<std::filesystem::path> found;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == extension) found.push_back(entry.path());
+    if (entry.path().extension() == extension && entry.path().filename() != "lotrix-runs.csv") {
+      found.push_back(entry.path());
+    }
   }
   std::sort(found.begin(), found.end());
   return found;

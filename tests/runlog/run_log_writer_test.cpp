@@ -9,8 +9,10 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -220,6 +222,12 @@ TEST_F(RunLogWriting, AnEndedRunSaysWhoSentItsFirstStopAndThePictureMarksTheGuar
     const QImage image(QString::fromStdString(png[0].string()), "PNG");
     // Between the legend and the plot area.
     EXPECT_EQ(hasColor(image, qRgb(255, 0, 0), QRect(0, 80, image.width(), 19)), c.marked) << c.what;
+    // The index row's last column says who stopped the run.
+    std::ifstream index(folder.path() / "lotrix-runs.csv", std::ios::binary);
+    const std::string indexText((std::istreambuf_iterator<char>(index)), std::istreambuf_iterator<char>());
+    const std::string rowEnd = "," + std::string(runStopColumn(c.stop)) + "\r\n";
+    ASSERT_GE(indexText.size(), rowEnd.size()) << c.what;
+    EXPECT_EQ(indexText.substr(indexText.size() - rowEnd.size()), rowEnd) << c.what << ": " << indexText;
   }
   EXPECT_EQ(runStopColumn(RunStop::Guard), "guard");
   EXPECT_EQ(runStopColumn(RunStop::Button), "button");
@@ -714,7 +722,7 @@ TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatConti
     std::sort(names.begin(), names.end());
     if (c.goesOnInNewFiles) {
       EXPECT_EQ(toldFirst, gone + "the run goes on in " + (folder / (next + ".csv")).string());
-      EXPECT_EQ(names, (std::vector<std::string>{next + ".csv", next + ".png"}));
+      EXPECT_EQ(names, (std::vector<std::string>{next + ".csv", next + ".png", "lotrix-runs.csv"}));
       EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"3", "4", "5", "6"}}));
       EXPECT_FALSE(QImage(QString::fromStdString((folder / (next + ".png")).string())).isNull());
     } else {
@@ -724,7 +732,7 @@ TEST_F(RunLogWriting, FilesTakenAwayMidRunAreToldAndTheRunGoesOnInFilesThatConti
                 0u)
           << toldFirst;
       EXPECT_NE(said.find(": the file is there again: the run goes on in it\n"), std::string::npos) << said;
-      EXPECT_EQ(names, (std::vector<std::string>{first + ".csv", first + ".png"}));
+      EXPECT_EQ(names, (std::vector<std::string>{first + ".csv", first + ".png", "lotrix-runs.csv"}));
       EXPECT_EQ(runs(folder), (std::vector<std::vector<std::string>>{{"0", "1", "2", "3", "4", "5", "6"}}));
     }
     if (std::filesystem::exists(moved)) {

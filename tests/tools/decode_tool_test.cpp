@@ -13,23 +13,14 @@
 
 #include "protocol/stream_samples.h"
 #include "support/needs_program.h"
+#include "tool_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using lotrix::testing::readAll;
+using lotrix::testing::ToolRun;
 
 class DecodeTool : public ::testing::Test {
  protected:
@@ -50,16 +41,7 @@ class DecodeTool : public ::testing::Test {
   // Runs the tool with `args` (already quoted where needed) through the shell,
   // its standard output to `outTo` when given.
   ToolRun decode(const std::string& args, const std::string& outTo = {}) {
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    const std::string command = std::string("'") + LOTRIX_DECODE_PATH + "' " + args + " >'" +
-                                (outTo.empty() ? out.string() : outTo) + "' 2>'" +
-                                err.string() + "'";
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = readAll(out);
-    run.err = readAll(err);
-    return run;
+    return lotrix::testing::runTool(LOTRIX_DECODE_PATH, args, dir_, outTo);
   }
 
   fs::path dir_;

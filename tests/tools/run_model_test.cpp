@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "review/verdict.h"
+#include "sim/sim_options.h"
+
 namespace lotrix::sim {
 namespace {
 
@@ -52,7 +55,7 @@ TEST(SimRunModel, RunsGoThroughTheProfilesPhasesAndRepeat) {
 
 TEST(SimRunModel, BoardFollowsTheProfileWithLagAndPowersStayInRange) {
   RunModel model(5);
-  const Profile& profile = profileByNumber(model.state().profile);
+  const Profile profile = model.runProfile();
   double peak = 0;
   double lagDuringRamp = 0;
   double previousBoard = model.state().board;
@@ -186,6 +189,43 @@ TEST(SimRunModel, TimeNeverRunsBackwards) {
   model.advanceTo(10);
   EXPECT_EQ(model.state().time, before.time);
   EXPECT_EQ(model.state().board, before.board);
+}
+
+
+// At the default seed and pace the runs spread around their profiles so that
+// some are inside sac305's window and some outside it.
+TEST(SimRunModel, RunsAtTheDefaultSeedFallBothInsideAndOutsideSac305) {
+  RunModel model(kDefaultSeed);
+  const review::ProcessWindow sac305 = *review::builtInWindow("sac305");
+  std::vector<bool> verdicts;
+  std::vector<double> peaks;
+  review::RunCurve curve;
+  double start = 0;
+  bool inRun = false;
+  const double step = 1.0 / kDefaultRate;
+  for (double t = step; verdicts.size() < 8 && t < 20000; t += step) {
+    model.advanceTo(t);
+    const TelemetryRecord record = telemetryOf(model.state());
+    if (record.process && !inRun) {
+      inRun = true;
+      start = t;
+      curve = {};
+    }
+    if (!inRun) continue;
+    curve.add(t - start, record.thermocouple);
+    if (!record.process) {
+      inRun = false;
+      const review::RunFigures figures = review::computeFigures(curve, sac305.thresholds);
+      verdicts.push_back(review::judge(figures, sac305).in);
+
+      peaks.push_back(*figures[review::FigureId::Peak].value);
+    }
+  }
+  ASSERT_EQ(verdicts.size(), 8u);
+  EXPECT_NE(std::count(verdicts.begin(), verdicts.end(), true), 0) << ::testing::PrintToString(peaks);
+  EXPECT_NE(std::count(verdicts.begin(), verdicts.end(), false), 0) << ::testing::PrintToString(peaks);
+  // The peaks differ from run to run, not only from profile to profile.
+  EXPECT_GT(*std::max_element(peaks.begin(), peaks.end()) - *std::min_element(peaks.begin(), peaks.end()), 10.0);
 }
 
 }  // namespace

@@ -77,5 +77,26 @@ TEST_F(StatusLineTest, AnAlertFromTheReadingThreadShowsInRedBesideTheOthersUntil
   EXPECT_EQ(line.alertText(), QString());
 }
 
+TEST_F(StatusLineTest, HoldsTheRunsVerdictBetweenTheConnectionAndTheLogInRedWhenOut) {
+  showHost();
+  const int connectionWidth = line.widget()->findChildren<QLabel*>()[0]->width();
+  EXPECT_EQ(line.reviewText(), QString()) << "without a verdict: no part for it";
+  call(line.doLog, TData("Журнал: ожидание процесса"));
+  call(line.doReview, TData("Процесс 12:31: пик 243 °C — в окне, PWI 71 %"));
+  ASSERT_TRUE(processEventsUntil([&] { return !line.reviewText().isEmpty(); }));
+  EXPECT_FALSE(line.reviewFailing());
+  EXPECT_LT(line.widget()->findChildren<QLabel*>()[0]->width(), connectionWidth);
+
+  call(line.doReviewFailure, TData("Пик 250 °C превышен: 251 °C"));
+  EXPECT_TRUE(processEventsUntil([&] { return line.reviewFailing(); }));
+  EXPECT_EQ(line.reviewText(), QString::fromUtf8("Пик 250 °C превышен: 251 °C"));
+  EXPECT_EQ(line.logText(), QString::fromUtf8("Журнал: ожидание процесса"));
+
+  call(line.doReviewFailure, TData(""));
+  call(line.doReview, TData(""));
+  EXPECT_TRUE(processEventsUntil([&] { return line.reviewText().isEmpty(); }));
+  EXPECT_FALSE(line.reviewFailing());
+}
+
 }  // namespace
 }  // namespace lotrix

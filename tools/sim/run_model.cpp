@@ -60,8 +60,18 @@ const Profile& profileByNumber(int number) {
   return kProfiles[std::clamp(number, 1, kProfileCount) - 1];
 }
 
+Profile spreadProfile(const Profile& profile, Random& random) {
+  Profile run = profile;
+  run.peak += random.uniform(-kPeakSpread, kPeakSpread);
+  run.soakSeconds *= random.uniform(kSoakSpread[0], kSoakSpread[1]);
+  run.holdSeconds *= random.uniform(kHoldSpread[0], kHoldSpread[1]);
+  return run;
+}
+
+// The spread has a random source of its own, so that the profiles and the
+// pauses a seed gives stay what they were.
 RunModel::RunModel(std::uint64_t seed)
-    : random_(seed), noise_(seed ^ 0xA5A5'5A5A'C3C3'3C3Cull) {
+    : random_(seed), noise_(seed ^ 0xA5A5'5A5A'C3C3'3C3Cull), spread_(seed ^ 0x5EED'5EED'0F0F'F0F0ull) {
   ambient_ = std::round(random_.uniform(20.0, 26.0) * 10.0) / 10.0;
   state_.board = ambient_;
   state_.thermocouple = ambient_;
@@ -85,6 +95,7 @@ bool RunModel::stop() {
 void RunModel::startRun() {
   ++state_.runs;
   state_.profile = random_.between(1, kProfileCount);
+  run_ = spreadProfile(profileByNumber(state_.profile), spread_);
   state_.phase = Phase::Preheat;
   state_.stopped = false;
   runStart_ = state_.time;
@@ -104,7 +115,7 @@ void RunModel::endRun(bool stopped) {
 }
 
 void RunModel::updateTarget(double t) {
-  const Profile& p = profileByNumber(state_.profile);
+  const Profile& p = run_;
   const double soakAt = p.preheatSeconds;
   const double rampAt = soakAt + p.soakSeconds;
   const double holdAt = rampAt + p.rampSeconds;
@@ -134,7 +145,7 @@ void RunModel::control() {
     state_.lowerPower = 0;
     return;
   }
-  const Profile& p = profileByNumber(state_.profile);
+  const Profile& p = run_;
   state_.lowerPower =
       piOutput(0.0, p.lowerSetpoint - state_.lowerHeater, kLowerKp, kLowerKi, lowerIntegral_);
   // Feed forward the power that holds the board at its target with the lower

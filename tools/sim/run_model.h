@@ -1,6 +1,7 @@
 #pragma once
 // A soldering run as the controller would report it: a profile of preheat,
-// soak, reflow and cooling; a lower heater and a board (thermocouple) that
+// soak, reflow and cooling, each run's spread around its profile by the seed
+// (peak, soak and time at peak, so that runs differ as real ones do); a lower heater and a board (thermocouple) that
 // follow their heaters with first-order lag; two PI controllers that set the
 // heater powers. Runs repeat with an idle pause in between; a stop command ends
 // the run at once. The model steps in fixed time steps, so its state depends
@@ -38,6 +39,13 @@ struct Profile {
 
 // The profiles stored in the simulated controller.
 const Profile& profileByNumber(int number);
+// How far a run strays from its profile: the peak by up to ±kPeakSpread °C,
+// the soak's length by a factor from kSoakSpread, the time at the peak by
+// one from kHoldSpread.
+inline constexpr double kPeakSpread = 10.0;
+inline constexpr double kSoakSpread[2] = {0.6, 1.3};
+inline constexpr double kHoldSpread[2] = {1.0, 2.8};
+Profile spreadProfile(const Profile& profile, Random& random);
 inline constexpr int kProfileCount = 4;
 
 struct SimState {
@@ -69,6 +77,8 @@ class RunModel {
   bool stop();
 
   const SimState& state() const { return state_; }
+  // The profile of the run in progress (or the last one), with its spread.
+  const Profile& runProfile() const { return run_; }
   bool processRunning() const { return state_.phase != Phase::Idle; }
   double ambient() const { return ambient_; }
 
@@ -81,6 +91,8 @@ class RunModel {
 
   Random random_;
   Random noise_;
+  Random spread_;  // of each run around its profile
+  Profile run_{};
   double ambient_;
   std::uint64_t steps_ = 0;
   double runStart_ = 0;

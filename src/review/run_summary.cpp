@@ -1,0 +1,97 @@
+#include "review/run_summary.h"
+
+#include <array>
+#include <functional>
+
+#include "protocol/record_csv.h"
+#include "review/number_text.h"
+
+namespace lotrix::review {
+namespace {
+
+std::string optionalNumber(const std::optional<double>& value) {
+  return value ? numberText(*value) : std::string();
+}
+
+struct Column {
+  std::string name;
+  std::function<std::string(const RunSummary&)> text;
+};
+
+std::vector<Column> makeColumns() {
+  std::vector<Column> columns = {
+      {"start", [](const RunSummary& s) { return s.start; }},
+      {"file", [](const RunSummary& s) { return s.file; }},
+      {"profile", [](const RunSummary& s) { return s.profile; }},
+      {"duration_s", [](const RunSummary& s) { return optionalNumber(s.duration); }},
+  };
+  for (const FigureSpec& spec : kFigureTable) {
+    columns.push_back({std::string(spec.column), [id = spec.id](const RunSummary& s) {
+                         return optionalNumber(s.figures[id].value);
+                       }});
+  }
+  const std::vector<Column> verdictAndAfter = {
+      {"paste", [](const RunSummary& s) { return s.paste; }},
+      {"pwi", [](const RunSummary& s) { return s.verdict ? optionalNumber(s.verdict->pwi) : ""; }},
+      {"verdict", [](const RunSummary& s) { return s.verdict ? (s.verdict->in ? "in" : "out") : ""; }},
+      {"out", [](const RunSummary& s) { return s.verdict ? figureColumns(s.verdict->out) : ""; }},
+      {"incomplete", [](const RunSummary& s) { return figureColumns(incompleteFigures(s.figures)); }},
+      {"stop", [](const RunSummary& s) { return s.stop; }},
+  };
+  columns.insert(columns.end(), verdictAndAfter.begin(), verdictAndAfter.end());
+  return columns;
+}
+
+const std::vector<Column>& columns() {
+  static const std::vector<Column> table = makeColumns();
+  return table;
+}
+
+}  // namespace
+
+RunSummary summarizeRun(const RunRecording& run, std::string file, const ProcessWindow* window) {
+  RunSummary summary;
+  summary.start = run.start;
+  summary.file = std::move(file);
+  summary.profile = run.profile;
+  summary.duration = run.duration;
+  summary.figures = computeFigures(run.curve, window ? window->thresholds : defaultThresholds());
+  if (window) {
+    summary.paste = window->name;
+    summary.verdict = judge(summary.figures, *window);
+  }
+  return summary;
+}
+
+std::string indexHeader() {
+  std::string header;
+  for (const Column& column : columns()) header += (header.empty() ? "" : ",") + column.name;
+  return header + "\r\n";
+}
+
+std::string indexRow(const RunSummary& summary) {
+  std::string row;
+  bool first = true;
+  for (const Column& column : columns()) {
+    if (!first) row += ',';
+    first = false;
+    row += csvField(column.text(summary));
+  }
+  return row + "\r\n";
+}
+
+std::string figureColumns(const std::vector<FigureId>& ids) {
+  std::string text;
+  for (const FigureId id : ids) text += (text.empty() ? "" : ";") + std::string(figureSpec(id).column);
+  return text;
+}
+
+std::vector<FigureId> incompleteFigures(const RunFigures& figures) {
+  std::vector<FigureId> ids;
+  for (const FigureSpec& spec : kFigureTable) {
+    if (figures[spec.id].incomplete) ids.push_back(spec.id);
+  }
+  return ids;
+}
+
+}  // namespace lotrix::review

@@ -1,0 +1,55 @@
+#pragma once
+// What the review says of one run, and the run's row of the folder index
+// lotrix-runs.csv (RFC 4180, lines ending in CRLF, numbers as
+// review/number_text.h writes them, an absent value an empty field):
+//
+//   start             the time column of the run CSV's first row
+//   file              the run CSV's name
+//   profile           the first record's profile
+//   duration_s        elapsed_s of the last row
+//   peak_c … heat_above_liquidus_c_s   the figures (review/figures.h)
+//   paste, pwi, verdict, out   the window's name, the PWI, "in" or "out",
+//                     the figures out by their columns, ";" between them;
+//                     all empty when no window judged the run
+//   incomplete        the figures whose span met a break, the same way
+//   stop              who sent the run's first stop command: "guard" (the
+//                     monitor's --stop-above), "button", or empty; a run
+//                     CSV does not say, so a row made from one leaves it empty
+//
+// The columns are one table (run_summary.cpp): a new column is one row
+// there, and a member here when it needs one.
+
+#include <optional>
+#include <string>
+
+#include "review/figures.h"
+#include "review/process_window.h"
+#include "review/run_reading.h"
+#include "review/verdict.h"
+
+namespace lotrix::review {
+
+struct RunSummary {
+  std::string start;
+  std::string file;
+  std::string profile;
+  std::optional<double> duration;
+  RunFigures figures;
+  std::string paste;               // empty: no window judged the run
+  std::optional<Verdict> verdict;  // with a window
+  std::string stop;                // "guard", "button" or empty
+};
+
+// The run's figures against the window's thresholds, judged by it; without
+// a window, against sac305's liquidus and soak range and not judged.
+RunSummary summarizeRun(const RunRecording& run, std::string file, const ProcessWindow* window);
+
+std::string indexHeader();
+std::string indexRow(const RunSummary& summary);
+
+// The column names of `ids`, ";" between them: "peak_c;tal_s".
+std::string figureColumns(const std::vector<FigureId>& ids);
+// The figures marked incomplete.
+std::vector<FigureId> incompleteFigures(const RunFigures& figures);
+
+}  // namespace lotrix::review
