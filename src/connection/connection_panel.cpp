@@ -163,6 +163,7 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   // The state in words, for the status line.
   connect(openedHub_.out(1), status_.doOpened);
   connect(reconnect_.onWait, status_.doWaiting);
+  connect(edit.in(kSilenceIn), status_.doSilence);
   connect(waitEndHub_.out(1), status_.doDisconnected);
   connect(status_.dataField, portField_.getText);
   connect(status_.dataConnection, liveConnection_.getConnection);

@@ -24,6 +24,9 @@
 //   in(2)    kPortOpenedIn   integer: the connection whose port opened (any
 //                            thread, never waits); tells a hang-up from a
 //                            failed open for the reconnect.
+//   in(3)    kSilenceIn      integer: the seconds for which the live
+//                            connection has sent no record, 0 when records
+//                            come again (GUI thread): for the status text.
 //   data(0)  kPortTextData   the port field's text (string); any thread, never
 //                            waits.
 //   data(1)  kConnectionData the live connection's number (integer): the
@@ -115,12 +118,13 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   // which puts "3" in the field.
   static std::vector<ComboBoxItem> portListItems(const std::vector<platform::SerialPortName>& ports);
 
-  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
+  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kSilenceIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kStatusOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The points of the table above: the designed ones plus the port-opened
-  // input, the failure and status outputs and the connection data point.
-  static_assert(kInputCount == 3 && kOutputCount == 4 && kDataCount == 2);
+  // and silence inputs, the failure and status outputs and the connection
+  // data point.
+  static_assert(kInputCount == 4 && kOutputCount == 4 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 

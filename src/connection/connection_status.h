@@ -13,6 +13,10 @@
 //   doWaiting       a reconnect wait began for the port text given (GUI
 //                   thread): "Ожидание адаптера COM3…", with what a press of
 //                   the connect button does then.
+//   doSilence       integer, GUI thread: the seconds for which the live
+//                   connection has sent no record, 0 when records come
+//                   again: "Подключено: COM3 — нет данных 5 с" while the
+//                   port is open.
 //   onText          the text, on the GUI thread.
 //   dataField       the port field's text (Windows-1251): the port named.
 //   dataConnection  the live connection's number.
@@ -42,6 +46,7 @@ class ConnectionStatus : NonCopyable {
   Input doOpened = input<&ConnectionStatus::opened>(this, "doOpened");
   Input doDisconnected = input<&ConnectionStatus::disconnected>(this, "doDisconnected");
   Input doWaiting = input<&ConnectionStatus::waiting>(this, "doWaiting");
+  Input doSilence = input<&ConnectionStatus::silence>(this, "doSilence");
   Event onText{"onText"};
   DataPoint dataField{"dataField"};
   DataPoint dataConnection{"dataConnection"};
@@ -55,10 +60,15 @@ class ConnectionStatus : NonCopyable {
   void opened(TData& data);
   void disconnected(TData&);
   void waiting(TData& data);
+  void silence(TData& data);
+  void tellOpened();
   std::string fieldPort() const;
   std::int32_t readInt(const DataPoint& point) const;
 
   const QObject* const context_;
+  // GUI thread: whether "Подключено" is shown, and the silence told last.
+  bool opened_ = false;
+  std::int32_t silentFor_ = 0;
 };
 
 }  // namespace lotrix

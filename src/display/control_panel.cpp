@@ -119,6 +119,7 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(liveMark.onLive, markLive.doData);
   connect(markLive.onEventData, liveHub.doEvent);
   connect(liveMark.onStale, markStale.doData);
+  connect(liveMark.onSilence, connectionPanel.in(ConnectionPanel::kSilenceIn));
   connect(markStale.onEventData, liveHub.doEvent);
   connect(liveHub.out(0), firmwarePanel.in(FirmwarePanel::kLiveIn));
   connect(liveHub.out(1), profilePanel.in(ProfilePanel::kLiveIn));
