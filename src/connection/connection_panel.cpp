@@ -146,11 +146,12 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(liveConnection_.dataState, connectionSwitch_.getState);
   connect(liveConnection_.onLive, failureHub_.doEvent);
   connect(failureHub_.out(0), connectionSwitch_.doReset);
-  connect(failureHub_.out(1), edit.out(kFailureOut));
 
   // Reconnect: a hang-up of an opened port starts the wait; when the adapter
-  // is back it toggles the switch as a press would.
-  connect(failureHub_.out(2), reconnect_.doFailed);
+  // is back it toggles the switch as a press would. It hands each failure
+  // on to be told, but for the repeats of its own tries.
+  connect(failureHub_.out(1), reconnect_.doFailed);
+  connect(reconnect_.onTell, edit.out(kFailureOut));
   connect(edit.in(kPortOpenedIn), openedHub_.doEvent);
   connect(openedHub_.out(0), reconnect_.doOpened);
   connect(reconnect_.dataState, connectionSwitch_.getState);
@@ -168,6 +169,7 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(status_.dataField, portField_.getText);
   connect(status_.dataConnection, liveConnection_.getConnection);
   connect(status_.dataState, connectionSwitch_.getState);
+  connect(status_.dataReason, reconnect_.getReason);
   connect(status_.onText, edit.out(kStatusOut));
 }
 

@@ -62,7 +62,9 @@
 // With ConnectionOptions::reconnect, after a failure of a connection whose
 // port had opened (the adapter was unplugged), the panel connects again by
 // itself, as a press would, once the same adapter is back; a press of the
-// connect button during the wait ends it (port_reconnect.h).
+// connect button during the wait ends it (port_reconnect.h). A port that is
+// back but cannot be opened is told once and tried again every second
+// without a word while the reason stays the same.
 //
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, the connection
@@ -183,9 +185,9 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIBlockFind portExtractor_;
   HotPlugProposal hotPlug_;
   LiveConnection liveConnection_;
-  // A live failure: back to Disconnected, then the report goes out, then the
-  // reconnect may begin its wait.
-  THIHub failureHub_{3};
+  // A live failure: back to Disconnected, then to the reconnect, which
+  // sends it out to be told and may begin its wait.
+  THIHub failureHub_{2};
   PortReconnect reconnect_;
   // The connection's state in words; an opened port is told to the
   // reconnect first, then to it; a wait that ended without a connect frees

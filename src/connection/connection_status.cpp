@@ -54,7 +54,10 @@ void ConnectionStatus::disconnected(TData&) {
 
 void ConnectionStatus::waiting(TData& data) {
   opened_ = false;
-  onText.fire(TData("Ожидание адаптера " + portName(data.toStr()) + "… «Подключить» — подключиться сейчас"));
+  TData reason;
+  std::string why = dataReason.read(reason) ? reason.toStr() : std::string();
+  if (!why.empty()) why = "не открывается: " + why + ". ";
+  onText.fire(TData("Ожидание адаптера " + portName(data.toStr()) + "… " + why + "«Подключить» — подключиться сейчас"));
 }
 
 }  // namespace lotrix
