@@ -130,6 +130,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(controlPanel.out(ControlPanel::kConnectionStatusOut), statusLine.doConnection);
   connect(runLog.onStatus, statusLine.doLog);
   connect(runLog.onStatusFailure, statusLine.doLogFailure);
+  connect(runLog.onWritingAgain, failureBox.doDismissUnconnected);
   // The graph shows the current run: it starts afresh at each open and at
   // each start of a soldering run.
   connect(openHub.out(2), runWatch.doReset);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 #include "control_look.h"
 #include "core/cp1251.h"
@@ -78,6 +79,12 @@ void StatusLine::showLog() {
   log_->setText(text);
   log_->setToolTip(text);
   log_->setVisible(!text.isEmpty());
+  // A failure takes the room its words need, up to three quarters of the
+  // line, so that why and how many show beside a short connection state.
+  const QMargins margins = log_->contentsMargins();
+  const int needed = log_->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
+                     2 * log_->frameWidth() + 2;
+  log_->setMinimumWidth(failing ? std::min(needed, strip_->width() * 3 / 4) : 0);
 }
 
 }  // namespace lotrix

@@ -127,6 +127,7 @@ const char* const kMainContainerLinks[] = {
     "controlPanel.out(8) -> statusLine.doConnection",
     "runLog.onStatus -> statusLine.doLog",
     "runLog.onStatusFailure -> statusLine.doLogFailure",
+    "runLog.onWritingAgain -> failureBox.doDismissUnconnected",
     "openHub.out(2) -> runWatch.doReset",
     "openHub.out(3) -> graph.doClear",
     "runWatch.onRunStart -> graph.doClear",
