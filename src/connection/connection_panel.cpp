@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/failure_report.h"
+#include "core/stderr_line.h"
 #include "ui/gui_thread.h"
 
 namespace lotrix {
@@ -32,7 +33,8 @@ std::vector<ComboBoxItem> TClassChildGroupBox_2508630::portListItems(
   std::vector<ComboBoxItem> items;
   for (const platform::SerialPortName& port : ports) {
     const std::string number = std::to_string(port.number);
-    items.push_back({"COM" + number + " — " + port.name, number});
+    // One line each: a mapped path may hold a line feed.
+    items.push_back({"COM" + number + " — " + escapeControls(port.name), number});
   }
   return items;
 }

@@ -117,7 +117,8 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
                                        platform::PortNameSource portNames = platform::systemPortNames());
 
   // The port field's list entries for `ports`: "COM3 — <name>", choosing
-  // which puts "3" in the field.
+  // which puts "3" in the field; a control character of the name is
+  // written as stderr writes it ("\n"), so each entry is one line.
   static std::vector<ComboBoxItem> portListItems(const std::vector<platform::SerialPortName>& ports);
 
   enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kSilenceIn, kInputCount };
