@@ -32,9 +32,10 @@ std::string PortReconnect::fieldText() const {
 
 void PortReconnect::failed(TData& data) {
   const auto report = FailureReport::fromData(data);
-  const bool hungUp = enabled_ && report && report->connection != 0 && report->connection == opened_.load();
-  const bool ownOpenFailed =
-      enabled_ && report && report->connection != 0 && !hungUp && report->connection == made_;
+  const bool ofAConnection = enabled_ && report && report->connection != 0;
+  const bool hungUp = ofAConnection && report->connection == opened_.load();
+  const bool ownOpenFailed = ofAConnection && !hungUp && report->connection == made_;
+  // A try of this wait that fails as the one before it says nothing more.
   if (!ownOpenFailed || report->line != told_) onTell.fire(data);
   if (!hungUp && !ownOpenFailed) return;
   if (hungUp) {

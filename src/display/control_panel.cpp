@@ -119,13 +119,13 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(liveMark.onLive, markLive.doData);
   connect(markLive.onEventData, liveHub.doEvent);
   connect(liveMark.onStale, markStale.doData);
-  connect(liveMark.onSilence, connectionPanel.in(ConnectionPanel::kSilenceIn));
   connect(markStale.onEventData, liveHub.doEvent);
   connect(liveHub.out(0), firmwarePanel.in(FirmwarePanel::kLiveIn));
   connect(liveHub.out(1), profilePanel.in(ProfilePanel::kLiveIn));
   connect(liveHub.out(2), modePanel.in(ModePanel::kLiveIn));
   connect(liveHub.out(3), temperaturePanel.in(TemperaturePanel::kLiveIn));
   connect(liveHub.out(4), powerPanel.in(PowerPanel::kLiveIn));
+  connect(liveMark.onSilence, connectionPanel.in(ConnectionPanel::kSilenceIn));
 }
 
 }  // namespace lotrix

@@ -22,10 +22,11 @@
 //
 // Threads: doRecord comes from the acquisition cycle, one record at a time,
 // and never waits for the disk; doConnect, doDisconnect, start() and close()
-// come from the GUI thread. onStatus, onStatusFailure and onWritingAgain fire on the writer
-// thread (or on doRecord's, for records left out of a full queue), in the
-// order of the changes, and only when a text changes; what changed while
-// delivery was still off (the network being built) fires at start-up.
+// come from the GUI thread. onStatus, onStatusFailure and onWritingAgain fire
+// on the writer thread (or on doRecord's, for records left out of a full
+// queue), in the order of the changes, and only when a text changes; what
+// changed while delivery was still off (the network being built) fires at
+// start-up.
 
 #include <memory>
 #include <mutex>
