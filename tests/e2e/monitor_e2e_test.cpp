@@ -116,6 +116,23 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   std::string simulatorSaid() { return fileText(dir_ / "sim.err"); }
+  // How many stop commands reached the simulator.
+  int stopsReceived() {
+    const std::string said = simulatorSaid(), line = "stop command received";
+    int n = 0;
+    for (auto at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
+    return n;
+  }
+  // A key pressed on the X server (xdotool's name of it), to the focused window.
+  void key(const std::string& name) { run("DISPLAY=" + display_ + " xdotool key " + name); }
+  // Connected by a click on "Подключить" (which takes the focus), STOP
+  // enabled by a running process.
+  void connectUntilStopIsEnabled() {
+    startSimulator();
+    startMonitor();
+    click(kConnectX, kConnectY);
+    ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
+  }
 
   // The failure box's window, when one is shown.
   std::string boxId() {
@@ -203,19 +220,14 @@ TEST_F(MonitorWithSimulator, ConnectThenStopReachesTheController) {
 // second Space, pressed to be sure, must not reach "Отключить".
 TEST_F(MonitorWithSimulator, SpaceTwiceOnStopSendsOneStopAndStaysConnected) {
   LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
-  startSimulator();
-  startMonitor();
-  click(kConnectX, kConnectY);  // the connect button has the focus now
-  ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
-  run("DISPLAY=" + display_ + " xdotool key Tab");
-  run("DISPLAY=" + display_ + " xdotool key space");
-  ASSERT_TRUE(eventually([&] { return simulatorSaid().find("stop command received") != std::string::npos; }, 10s))
-      << simulatorSaid();
+  connectUntilStopIsEnabled();  // the connect button has the focus now
+  key("Tab");
+  key("space");
+  ASSERT_TRUE(eventually([&] { return stopsReceived() == 1; }, 10s)) << simulatorSaid();
   ASSERT_TRUE(eventually([&] { return !stopLook().redCaption; }, 10s)) << "STOP stayed enabled";
-  run("DISPLAY=" + display_ + " xdotool key space");
+  key("space");
   std::this_thread::sleep_for(1s);
-  const std::string said = simulatorSaid();
-  EXPECT_EQ(said.find("stop command received", said.find("stop command received") + 1), std::string::npos) << said;
+  EXPECT_EQ(stopsReceived(), 1) << simulatorSaid();
   EXPECT_TRUE(monitorHasThePortOpen()) << "the second Space disconnected the monitor";
 }
 
@@ -226,17 +238,12 @@ class EscapeThenAKey : public MonitorWithSimulator, public ::testing::WithParamI
 
 TEST_P(EscapeThenAKey, SendsOneStopAndStaysConnected) {
   LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
-  startSimulator();
-  startMonitor();
-  click(kConnectX, kConnectY);
-  ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
-  run("DISPLAY=" + display_ + " xdotool key Escape");
-  ASSERT_TRUE(eventually([&] { return simulatorSaid().find("stop command received") != std::string::npos; }, 10s))
-      << simulatorSaid();
-  run("DISPLAY=" + display_ + " xdotool key " + GetParam());
+  connectUntilStopIsEnabled();
+  key("Escape");
+  ASSERT_TRUE(eventually([&] { return stopsReceived() == 1; }, 10s)) << simulatorSaid();
+  key(GetParam());
   std::this_thread::sleep_for(1s);
-  const std::string said = simulatorSaid();
-  EXPECT_EQ(said.find("stop command received", said.find("stop command received") + 1), std::string::npos) << said;
+  EXPECT_EQ(stopsReceived(), 1) << simulatorSaid();
   EXPECT_TRUE(monitorHasThePortOpen()) << GetParam() << " after Escape disconnected the monitor";
 }
 
