@@ -2,8 +2,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "control_look.h"
 #include "core/cp1251.h"
@@ -26,6 +29,23 @@ QLabel* makePart(QWidget* strip, Qt::Alignment alignment) {
   return part;
 }
 
+// Calls `resized` each time its widget's size changes.
+class ResizeWatch final : public QObject {
+ public:
+  ResizeWatch(QWidget* widget, std::function<void()> resized) : QObject(widget), resized_(std::move(resized)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 }  // namespace
 
 StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(new QWidget(window)) {
@@ -41,6 +61,7 @@ StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(ne
   layout->addWidget(log_, 1);
   connection_->setText(QString::fromUtf8(connection.data(), static_cast<qsizetype>(connection.size())));
   log_->hide();
+  new ResizeWatch(strip, [this] { share(); });
   strip->show();
 }
 
@@ -79,12 +100,24 @@ void StatusLine::showLog() {
   log_->setText(text);
   log_->setToolTip(text);
   log_->setVisible(!text.isEmpty());
-  // A failure takes the room its words need, up to three quarters of the
-  // line, so that why and how many show beside a short connection state.
-  const QMargins margins = log_->contentsMargins();
-  const int needed = log_->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() +
-                     2 * log_->frameWidth() + 2;
-  log_->setMinimumWidth(failing ? std::min(needed, strip_->width() * 3 / 4) : 0);
+  share();
+}
+
+void StatusLine::share() {
+  // Halves; but a failure takes the room its words need, up to three
+  // quarters of the line, so that why and how many show whole, and the
+  // connection's state the rest.
+  const bool failing = !logFailure_.isEmpty();
+  int logWidth = 0;
+  if (failing) {
+    const QMargins margins = log_->contentsMargins();
+    const int need = log_->fontMetrics().horizontalAdvance(log_->text()) + margins.left() + margins.right() +
+                     2 * log_->frameWidth() + 1;
+    logWidth = std::min(need, strip_->width() * 3 / 4);
+  }
+  log_->setMinimumWidth(logWidth);
+  auto* layout = static_cast<QHBoxLayout*>(strip_->layout());
+  layout->setStretch(layout->indexOf(log_), failing ? 0 : 1);
 }
 
 }  // namespace lotrix

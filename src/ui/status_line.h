@@ -11,8 +11,8 @@
 //                 the right; empty without a run log.
 //   doLogFailure  why the run log cannot write, UTF-8: shown in red in the
 //                 log's place until an empty text clears it, when the log's
-//                 state shows again. While shown it takes the width it
-//                 needs, up to three quarters of the line.
+//                 state shows again. While shown it takes the room its
+//                 words need, up to three quarters of the line.
 //
 // The inputs may be called on any thread; the change is handed to the GUI
 // thread, calls from one thread keep their order, and a change the GUI
@@ -55,6 +55,7 @@ class StatusLine : NonCopyable {
   void logInput(TData& data);
   void logFailureInput(TData& data);
   void showLog();  // GUI thread
+  void share();    // GUI thread: the parts' widths
 
   QPointer<QWidget> strip_;
   QLabel* connection_ = nullptr;  // children of strip_

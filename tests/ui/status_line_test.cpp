@@ -59,17 +59,19 @@ TEST_F(StatusLineTest, ShowsTheConnectionAndTheRunLogAndAFailureInRedUntilCleare
 }
 
 // The red text of a full disk, its file by name, shows whole at the
-// window's width, reason and count and all, beside the connection's state.
+// window's width, reason and count and all, beside the connection's state;
+// also when it came before the line had its width (a folder that cannot be
+// written is told at start-up).
 TEST_F(StatusLineTest, ARunLogFailureShowsWholeAtTheWindowsWidth) {
-  host->resize(904, 532);
-  line.widget()->setGeometry(0, 512, 904, StatusLine::kHeight);
-  showHost();
   const QString failing = QString::fromUtf8(
       "Журнал: не удалось записать lotrix-20261226-091726.csv: Нет места на устройстве; пропущено записей: 12345");
   call(line.doConnection, TData("Подключено: COM3 — нет данных 15 с"));
   call(line.doLog, TData("Журнал: lotrix-20261226-091726.csv"));
   call(line.doLogFailure, TData(failing.toStdString()));
   ASSERT_TRUE(processEventsUntil([&] { return line.logText() == failing; }));
+  host->resize(904, 532);
+  line.widget()->setGeometry(0, 512, 904, StatusLine::kHeight);
+  showHost();
   QCoreApplication::processEvents();  // the layout
   for (QLabel* part : line.widget()->findChildren<QLabel*>()) {
     EXPECT_LE(part->fontMetrics().horizontalAdvance(part->text()), part->contentsRect().width())
