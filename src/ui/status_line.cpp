@@ -1,8 +1,8 @@
 #include "status_line.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
 #include <functional>
@@ -104,9 +104,8 @@ void StatusLine::showLog() {
 }
 
 void StatusLine::share() {
-  // Halves; but a failure takes the room its words need, up to three
-  // quarters of the line, so that why and how many show whole, and the
-  // connection's state the rest.
+  // Halves; but a failure takes at least the room its words need, up to
+  // three quarters of the line, so that why and how many show whole.
   const bool failing = !logFailure_.isEmpty();
   int logWidth = 0;
   if (failing) {
@@ -116,8 +115,6 @@ void StatusLine::share() {
     logWidth = std::min(need, strip_->width() * 3 / 4);
   }
   log_->setMinimumWidth(logWidth);
-  auto* layout = static_cast<QHBoxLayout*>(strip_->layout());
-  layout->setStretch(layout->indexOf(log_), failing ? 0 : 1);
 }
 
 }  // namespace lotrix
