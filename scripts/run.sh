@@ -3,19 +3,27 @@
 #   scripts/run.sh             simulator on a pseudo-terminal, offered as COM1
 #   scripts/run.sh --hardware  no simulator: the USB serial adapters found
 #                              (ttyUSB*, ttyACM*) are COM1, COM2, ...
+#   scripts/run.sh [--hardware] -- OPTION...
+#                              the options after "--" go to the monitor
+#                              (--log DIR, --reconnect, ...)
 # Without a display it starts Xvfb and says which display it is and how to
-# look at it. SIGINT and SIGTERM are passed on to the monitor and the
-# simulator; the script returns once everything it started has ended.
+# look at it. SIGINT and SIGTERM (Ctrl+C too) end the monitor first, then
+# the simulator, so the monitor sees no hang-up; the script returns once
+# everything it started has ended.
 # LOTRIX_BUILD=DIR runs the programs of that build folder and builds nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+usage="usage: $0 [--hardware] [-- MONITOR-OPTION...]"
 use_sim=1
-case "${1:-}" in
-  "") ;;
-  --hardware) use_sim=0 ;;
-  *) echo "usage: $0 [--hardware]" >&2; exit 2 ;;
-esac
+monitor_args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --hardware) use_sim=0; shift ;;
+    --) shift; monitor_args=("$@"); break ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
 
 build=${LOTRIX_BUILD:-}
 if [ -z "$build" ]; then
@@ -43,22 +51,28 @@ stop() {
 
 cleanup() {
   trap - INT TERM
-  stop "$monitor_pid" "${1:-}"
-  stop "$sim_pid" "${1:-}"
+  stop "$monitor_pid"
+  monitor_pid=""
+  stop "$sim_pid"
+  sim_pid=""
   stop "$xvfb_pid"
   [ -z "$scratch" ] || rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# A signal to the script is passed on: the monitor closes its window and the
-# simulator ends its run, each with status 0.
+# A signal to the script ends the monitor (it closes its window), and only
+# then the simulator, each with status 0 and once: the programs run in
+# sessions of their own, so Ctrl+C in the terminal reaches only the script.
 on_signal() {
   local sig=$1
   trap - INT TERM
-  for pid in "$monitor_pid" "$sim_pid"; do
-    [ -z "$pid" ] || kill -"$sig" "$pid" 2>/dev/null || true
-  done
-  cleanup signalled
+  [ -z "$monitor_pid" ] || kill -"$sig" "$monitor_pid" 2>/dev/null || true
+  stop "$monitor_pid" signalled
+  monitor_pid=""
+  [ -z "$sim_pid" ] || kill -"$sig" "$sim_pid" 2>/dev/null || true
+  stop "$sim_pid" signalled
+  sim_pid=""
+  cleanup
   trap - EXIT
   [ "$sig" = INT ] && exit 130
   exit 143
@@ -88,14 +102,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=xcb
   echo "No display found: started Xvfb on $DISPLAY (no window will appear here). To see it:"
   echo "  screenshot:  import -display $DISPLAY -window root lotrix.png"
-  echo "  live view:   x11vnc -display $DISPLAY -localhost, then a VNC viewer on localhost"
 elif [ -z "${DISPLAY:-}" ]; then
   # Wayland only, no X server beside it.
   export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-wayland}
 fi
 
 if [ "$use_sim" -eq 1 ]; then
-  "$build/tools/sim/lotrix-sim" >"$scratch/sim.out" &
+  setsid "$build/tools/sim/lotrix-sim" >"$scratch/sim.out" &
   sim_pid=$!
   slave=""
   for _ in $(seq 100); do
@@ -108,7 +121,7 @@ if [ "$use_sim" -eq 1 ]; then
   echo "Simulator on $slave, offered as COM1: press \"Подключить\" to connect."
 fi
 
-"$build/src/app/lotrix" &
+setsid "$build/src/app/lotrix" "${monitor_args[@]}" &
 monitor_pid=$!
 echo "Monitor running (process $monitor_pid); close its window or press Ctrl+C to end."
 status=0

@@ -188,6 +188,18 @@ QString helpText(const QCommandLineParser& parser) {
              "     ended); the run log was finished first");
 }
 
+// The argument that names option `name` (as the parser gives it, without
+// its dashes or value), as it was written: "--bogus", "-x".
+QString asWritten(const QStringList& arguments, const QString& name) {
+  for (const QString& argument : arguments) {
+    const QString option = argument.section(QLatin1Char('='), 0, 0);
+    if (option.startsWith(QLatin1Char('-')) && option.mid(option.startsWith(QStringLiteral("--")) ? 2 : 1) == name) {
+      return option;
+    }
+  }
+  return name;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -224,7 +236,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.text = QStringLiteral("lotrix: %1 Try 'lotrix --help'.").arg(what);
     return result;
   };
-  if (!parser.parse(arguments)) return fail(parser.errorText());
+  if (!parser.parse(arguments)) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+      QStringList written;
+      for (const QString& name : unknown) written << QLatin1Char('\'') + asWritten(arguments, name) + QLatin1Char('\'');
+      return fail((unknown.size() == 1 ? QStringLiteral("Unknown option ") : QStringLiteral("Unknown options: ")) +
+                  written.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    }
+    return fail(parser.errorText());
+  }
   if (const QString error = optionLikeValue(arguments, valued); !error.isEmpty()) {
     return fail(error);
   }

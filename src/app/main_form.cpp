@@ -150,6 +150,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   connect(runJudge.onStatusFailure, statusLine.doReviewFailure);
   connect(runJudge.onAlarm, beep.doBeep);
   connect(runJudge.onSummary, reviewBox.doShow);
+  connect(runLog.onWritingAgain, failureBox.doDismissUnconnected);
   // The graph shows the current run: it starts afresh at each open and at
   // each start of a soldering run.
   connect(openHub.out(2), runWatch.doReset);

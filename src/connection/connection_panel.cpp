@@ -6,6 +6,7 @@
 
 #include "core/cp1251.h"
 #include "core/failure_report.h"
+#include "core/stderr_line.h"
 #include "ui/gui_thread.h"
 
 namespace lotrix {
@@ -32,7 +33,8 @@ std::vector<ComboBoxItem> TClassChildGroupBox_2508630::portListItems(
   std::vector<ComboBoxItem> items;
   for (const platform::SerialPortName& port : ports) {
     const std::string number = std::to_string(port.number);
-    items.push_back({"COM" + number + " — " + port.name, number});
+    // One line each: a mapped path may hold a line feed.
+    items.push_back({"COM" + number + " — " + escapeControls(port.name), number});
   }
   return items;
 }
@@ -146,11 +148,12 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   connect(liveConnection_.dataState, connectionSwitch_.getState);
   connect(liveConnection_.onLive, failureHub_.doEvent);
   connect(failureHub_.out(0), connectionSwitch_.doReset);
-  connect(failureHub_.out(1), edit.out(kFailureOut));
 
   // Reconnect: a hang-up of an opened port starts the wait; when the adapter
-  // is back it toggles the switch as a press would.
-  connect(failureHub_.out(2), reconnect_.doFailed);
+  // is back it toggles the switch as a press would. It hands each failure
+  // on to be told, but for the repeats of its own tries.
+  connect(failureHub_.out(1), reconnect_.doFailed);
+  connect(reconnect_.onTell, edit.out(kFailureOut));
   connect(edit.in(kPortOpenedIn), openedHub_.doEvent);
   connect(openedHub_.out(0), reconnect_.doOpened);
   connect(reconnect_.dataState, connectionSwitch_.getState);
@@ -163,10 +166,12 @@ TClassChildGroupBox_2508630::TClassChildGroupBox_2508630(QWidget* parent, platfo
   // The state in words, for the status line.
   connect(openedHub_.out(1), status_.doOpened);
   connect(reconnect_.onWait, status_.doWaiting);
+  connect(edit.in(kSilenceIn), status_.doSilence);
   connect(waitEndHub_.out(1), status_.doDisconnected);
   connect(status_.dataField, portField_.getText);
   connect(status_.dataConnection, liveConnection_.getConnection);
   connect(status_.dataState, connectionSwitch_.getState);
+  connect(status_.dataReason, reconnect_.getReason);
   connect(status_.onText, edit.out(kStatusOut));
 }
 

@@ -24,6 +24,9 @@
 //   in(2)    kPortOpenedIn   integer: the connection whose port opened (any
 //                            thread, never waits); tells a hang-up from a
 //                            failed open for the reconnect.
+//   in(3)    kSilenceIn      integer: the seconds for which the live
+//                            connection has sent no record, 0 when records
+//                            come again (GUI thread): for the status text.
 //   data(0)  kPortTextData   the port field's text (string); any thread, never
 //                            waits.
 //   data(1)  kConnectionData the live connection's number (integer): the
@@ -59,7 +62,9 @@
 // With ConnectionOptions::reconnect, after a failure of a connection whose
 // port had opened (the adapter was unplugged), the panel connects again by
 // itself, as a press would, once the same adapter is back; a press of the
-// connect button during the wait ends it (port_reconnect.h).
+// connect button during the wait ends it (port_reconnect.h). A port that is
+// back but cannot be opened is told once and tried again every second
+// without a word while the reason stays the same.
 //
 // A press of the connect button toggles the connection switch. Entering
 // Connected: lamp on, caption "Отключить", field disabled, the connection
@@ -112,15 +117,17 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
                                        platform::PortNameSource portNames = platform::systemPortNames());
 
   // The port field's list entries for `ports`: "COM3 — <name>", choosing
-  // which puts "3" in the field.
+  // which puts "3" in the field; a control character of the name is
+  // written as stderr writes it ("\n"), so each entry is one line.
   static std::vector<ComboBoxItem> portListItems(const std::vector<platform::SerialPortName>& ports);
 
-  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kInputCount };
+  enum Inputs : std::size_t { kDiscoveryIn, kPortFailedIn, kPortOpenedIn, kSilenceIn, kInputCount };
   enum Outputs : std::size_t { kConnectOut, kDisconnectOut, kFailureOut, kStatusOut, kOutputCount };
   enum DataPoints : std::size_t { kPortTextData, kConnectionData, kDataCount };
   // The points of the table above: the designed ones plus the port-opened
-  // input, the failure and status outputs and the connection data point.
-  static_assert(kInputCount == 3 && kOutputCount == 4 && kDataCount == 2);
+  // and silence inputs, the failure and status outputs and the connection
+  // data point.
+  static_assert(kInputCount == 4 && kOutputCount == 4 && kDataCount == 2);
 
   THIEditMulti edit{kInputCount, kOutputCount, kDataCount};
 
@@ -179,9 +186,9 @@ class TClassChildGroupBox_2508630 : public TClassMultiBase {
   THIBlockFind portExtractor_;
   HotPlugProposal hotPlug_;
   LiveConnection liveConnection_;
-  // A live failure: back to Disconnected, then the report goes out, then the
-  // reconnect may begin its wait.
-  THIHub failureHub_{3};
+  // A live failure: back to Disconnected, then to the reconnect, which
+  // sends it out to be told and may begin its wait.
+  THIHub failureHub_{2};
   PortReconnect reconnect_;
   // The connection's state in words; an opened port is told to the
   // reconnect first, then to it; a wait that ended without a connect frees

@@ -22,19 +22,42 @@ std::int32_t ConnectionStatus::readInt(const DataPoint& point) const {
   return point.read(value) ? value.toInt() : 0;
 }
 
-void ConnectionStatus::connecting(TData&) { onText.fire(TData("Подключение: " + fieldPort() + "…")); }
+void ConnectionStatus::connecting(TData&) {
+  opened_ = false;
+  silentFor_ = 0;
+  onText.fire(TData("Подключение: " + fieldPort() + "…"));
+}
 
 void ConnectionStatus::opened(TData& data) {
   runOnGui(context_, [this, connection = data.toInt()] {
     if (readInt(dataConnection) != connection || readInt(dataState) != 1) return;
-    onText.fire(TData("Подключено: " + fieldPort()));
+    opened_ = true;
+    tellOpened();
   });
 }
 
-void ConnectionStatus::disconnected(TData&) { onText.fire(TData(kDisconnected)); }
+void ConnectionStatus::tellOpened() {
+  std::string text = "Подключено: " + fieldPort();
+  if (silentFor_ > 0) text += " — нет данных " + std::to_string(silentFor_) + " с";
+  onText.fire(TData(text));
+}
+
+void ConnectionStatus::silence(TData& data) {
+  silentFor_ = data.toInt();
+  if (opened_ && readInt(dataState) == 1) tellOpened();
+}
+
+void ConnectionStatus::disconnected(TData&) {
+  opened_ = false;
+  onText.fire(TData(kDisconnected));
+}
 
 void ConnectionStatus::waiting(TData& data) {
-  onText.fire(TData("Ожидание адаптера " + portName(data.toStr()) + "… «Подключить» — подключиться сейчас"));
+  opened_ = false;
+  TData reason;
+  std::string why = dataReason.read(reason) ? reason.toStr() : std::string();
+  if (!why.empty()) why = "не открывается: " + why + ". ";
+  onText.fire(TData("Ожидание адаптера " + portName(data.toStr()) + "… " + why + "«Подключить» — подключиться сейчас"));
 }
 
 }  // namespace lotrix

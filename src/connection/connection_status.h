@@ -12,11 +12,18 @@
 //                   ended without a connect (GUI thread): "Нет связи".
 //   doWaiting       a reconnect wait began for the port text given (GUI
 //                   thread): "Ожидание адаптера COM3…", with what a press of
-//                   the connect button does then.
+//                   the connect button does then, and why the port did not
+//                   open at the last try when it did not.
+//   doSilence       integer, GUI thread: the seconds for which the live
+//                   connection has sent no record, 0 when records come
+//                   again: "Подключено: COM3 — нет данных 5 с" while the
+//                   port is open.
 //   onText          the text, on the GUI thread.
 //   dataField       the port field's text (Windows-1251): the port named.
 //   dataConnection  the live connection's number.
 //   dataState       the connection switch's state (1: Connected).
+//   dataReason      why the port did not open at the reconnect's last try
+//                   (Russian, UTF-8); empty when it has not been tried.
 //
 // A port is named as it opens ("COM3" for "com3" or " 3"); a text that
 // names no port is quoted as it stands.
@@ -42,10 +49,12 @@ class ConnectionStatus : NonCopyable {
   Input doOpened = input<&ConnectionStatus::opened>(this, "doOpened");
   Input doDisconnected = input<&ConnectionStatus::disconnected>(this, "doDisconnected");
   Input doWaiting = input<&ConnectionStatus::waiting>(this, "doWaiting");
+  Input doSilence = input<&ConnectionStatus::silence>(this, "doSilence");
   Event onText{"onText"};
   DataPoint dataField{"dataField"};
   DataPoint dataConnection{"dataConnection"};
   DataPoint dataState{"dataState"};
+  DataPoint dataReason{"dataReason"};
 
   // "COM3" for a text that names port 3, else the text in quotes (UTF-8).
   static std::string portName(const std::string& fieldText);
@@ -55,10 +64,15 @@ class ConnectionStatus : NonCopyable {
   void opened(TData& data);
   void disconnected(TData&);
   void waiting(TData& data);
+  void silence(TData& data);
+  void tellOpened();
   std::string fieldPort() const;
   std::int32_t readInt(const DataPoint& point) const;
 
   const QObject* const context_;
+  // GUI thread: whether "Подключено" is shown, and the silence told last.
+  bool opened_ = false;
+  std::int32_t silentFor_ = 0;
 };
 
 }  // namespace lotrix

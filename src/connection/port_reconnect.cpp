@@ -32,12 +32,20 @@ std::string PortReconnect::fieldText() const {
 
 void PortReconnect::failed(TData& data) {
   const auto report = FailureReport::fromData(data);
-  if (!enabled_ || !report || report->connection == 0) return;
-  const bool hungUp = report->connection == opened_.load();
-  const bool ownOpenFailed = report->connection == made_;
+  const bool ofAConnection = enabled_ && report && report->connection != 0;
+  const bool hungUp = ofAConnection && report->connection == opened_.load();
+  const bool ownOpenFailed = ofAConnection && !hungUp && report->connection == made_;
+  // A try of this wait that fails as the one before it says nothing more.
+  if (!ownOpenFailed || report->line != told_) onTell.fire(data);
   if (!hungUp && !ownOpenFailed) return;
+  if (hungUp) {
+    forget();
+  } else {
+    told_ = report->line;
+    reason_ = report->detail;
+  }
   port_ = fieldText();
-  if (!timer_.isActive()) {
+  if (!timer_.isActive() && !ownOpenFailed) {
     tellStderr(ConnectionStatus::portName(port_) +
                ": waiting for the adapter to come back (--reconnect; a press of the connect button "
                "stops waiting)");
@@ -48,6 +56,17 @@ void PortReconnect::failed(TData& data) {
 
 void PortReconnect::held(TData& out) const { out = TData(std::int32_t{waiting() || readInt(dataState) != 0}); }
 
+void PortReconnect::forget() {
+  tried_ = false;
+  told_.clear();
+  reason_.clear();
+}
+
+void PortReconnect::cancel(TData&) {
+  timer_.stop();
+  forget();
+}
+
 void PortReconnect::look() {
   if (readInt(dataState) != 0) {
     timer_.stop();
@@ -55,13 +74,15 @@ void PortReconnect::look() {
   }
   if (fieldText() != port_) {
     timer_.stop();
+    forget();
     onEnd.fire();
     return;
   }
   const PortChoice port = portFromText(port_);
   if (!port.error.empty() || !probe_(port.number)) return;
   timer_.stop();
-  tellStderr(ConnectionStatus::portName(port_) + ": the adapter is back, connecting");
+  if (!tried_) tellStderr(ConnectionStatus::portName(port_) + ": the adapter is back, connecting");
+  tried_ = true;
   onConnect.fire();
   made_ = readInt(dataConnection);
 }

@@ -125,6 +125,7 @@ TClassChildGroupBox_2508370::TClassChildGroupBox_2508370(QWidget* parent,
   connect(liveHub.out(2), modePanel.in(ModePanel::kLiveIn));
   connect(liveHub.out(3), temperaturePanel.in(TemperaturePanel::kLiveIn));
   connect(liveHub.out(4), powerPanel.in(PowerPanel::kLiveIn));
+  connect(liveMark.onSilence, connectionPanel.in(ConnectionPanel::kSilenceIn));
 }
 
 }  // namespace lotrix

@@ -46,7 +46,8 @@
 //
 // The readouts keep their texts when a connection ends, but are drawn in
 // the disabled-text colour from then until the first record of the next
-// connection (LiveMark).
+// connection (LiveMark), and while the live connection is silent (no
+// record for 3 s), which the connection panel's status text counts.
 //
 // Keyboard: Tab and Shift+Tab go port field -> connect button -> STOP
 // (disabled controls are skipped); Space or Enter press the focused button;

@@ -59,6 +59,9 @@ double spanOf(double low, double high) {
 }
 
 QString labelOf(double value) { return QString::fromStdString(plotLabelText(value)); }
+QString sampleLabelOf(double value, double step) {
+  return QString::fromStdString(plotSampleLabelText(value, step));
+}
 
 }  // namespace
 
@@ -114,6 +117,10 @@ QSize plotSurfaceSize(QSize size, double scale) {
 
 std::string plotLabelText(double value) { return realToString(round(value * 100.0) / 100.0); }
 
+std::string plotSampleLabelText(double value, double step) {
+  return plotLabelText(step >= 1.0 ? round(value) : value);
+}
+
 void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRanges& r,
                           double scale) {
   const Geometry g = geometryOf(surface.size(), look.margins, scale);
@@ -141,7 +148,7 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
     double value = r.x.min;
     if (withLabels) {
       sampleLabels.push_back(makePlotLabel(QPoint(g.left - scaled(2, scale), g.bottom + scaled(1, scale)),
-                                           labelOf(value), metrics));
+                                           sampleLabelOf(value, valueStep), metrics));
     }
     for (int k = 1;; ++k) {
       const double x = g.left + k * pixelStep;
@@ -150,7 +157,7 @@ void renderPlotBackground(QImage& surface, const PlotLook& look, const PlotRange
       raster.line(column, g.top, column, g.bottom, grid, look.gridStyle);
       value += valueStep;
       if (withLabels) {
-        QString text = labelOf(value);
+        QString text = sampleLabelOf(value, valueStep);
         const int centred =
             static_cast<int>(column) + g.pen / 2 - metrics.horizontalAdvance(text) / 2;
         sampleLabels.push_back(

@@ -101,4 +101,10 @@ void renderPlot(QImage& surface, const PlotLook& look, std::span<const PlotLineV
 // up to 15 significant digits, no exponent and no trailing zeros.
 std::string plotLabelText(double value);
 
+// The text of a sample axis label at `value`, its divisions `step` samples
+// apart: a whole sample number once a division spans a sample or more
+// ("1000", not the "999.9" of a 9999-sample axis cut into 20), else as
+// plotLabelText.
+std::string plotSampleLabelText(double value, double step);
+
 }  // namespace lotrix

@@ -32,9 +32,11 @@ void RunLog::show(const RunLogState& state) {
   std::string failing = runLogFailingText(state);
   std::lock_guard lock(textsMutex_);
   if (status == status_ && failing == failing_) return;
+  const bool writingAgain = !failing_.empty() && failing.empty();
   status_ = std::move(status);
   failing_ = std::move(failing);
   fireTexts();
+  if (writingAgain) onWritingAgain.fire();
 }
 
 void RunLog::fireTexts() {

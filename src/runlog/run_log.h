@@ -16,6 +16,8 @@
 //                 "Журнал: lotrix-….csv"
 //   onStatusFailure  why it cannot write, or what it is leaving out (UTF-8),
 //                 for the status line's red text; empty once it writes again
+//   onWritingAgain   it writes again, after such a text: what told the
+//                 failure can say it is over
 //   close()       the program ends: ends a run, writes its picture, stops
 //                 the thread, waiting at most RunLogWriter::kCloseBound for
 //                 the disk. Callable while delivery is off, from any
@@ -24,11 +26,11 @@
 //
 // Threads: doRecord and doGuardStop come from the acquisition cycle, one
 // record at a time, and never wait for the disk; doConnect, doDisconnect,
-// doButtonStop, start() and close() come from the GUI thread. onStatus and
-// onStatusFailure fire on the writer thread (or on doRecord's, for records
-// left out of a full queue), in the order of the changes, and only when a
-// text changes; what changed while delivery was still off (the network
-// being built) fires at start-up.
+// doButtonStop, start() and close() come from the GUI thread. onStatus,
+// onStatusFailure and onWritingAgain fire on the writer thread (or on
+// doRecord's, for records left out of a full queue), in the order of the
+// changes, and only when a text changes; what changed while delivery was
+// still off (the network being built) fires at start-up.
 
 #include <memory>
 #include <mutex>
@@ -54,6 +56,7 @@ class RunLog : NonCopyable {
   Input doButtonStop = input<&RunLog::buttonStop>(this, "doButtonStop");
   Event onStatus{"onStatus"};
   Event onStatusFailure{"onStatusFailure"};
+  Event onWritingAgain{"onWritingAgain"};
 
   // Starts logging into settings.folder. Before the first record. The
   // state goes to the events (settings.onState is not used).

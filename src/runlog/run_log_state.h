@@ -5,7 +5,9 @@
 //   between runs       "Журнал: ожидание процесса"
 //   a run written      "Журнал: lotrix-20261222-101503.csv"
 //   with gaps in it    "Журнал: lotrix-20261222-101503.csv, пропущено записей: 6"
-//   failing (red)      "Журнал: не удалось записать …: No space left on device"
+//   failing (red)      "Журнал: не удалось записать lotrix-….csv: No space left on device"
+//                      (the files of the folder by their names, so that
+//                      the reason and the count fit in the line)
 //   leaving out (red)  "Журнал: запись отстаёт, пропущено записей: 6"
 //                      (after a failure's text when there is one)
 
@@ -21,6 +23,7 @@ struct RunLogState {
   std::size_t lostInRun = 0;     // records of that run left out, each gap marked in its CSV
   std::size_t leavingOut = 0;    // records being left out now, not marked yet
   Reason failure{};              // why nothing is written now; empty while it is
+  std::string folderPrefix{};    // the folder's path with a separator after it, as failures give it
 
   bool operator==(const RunLogState&) const = default;
 };

@@ -100,6 +100,7 @@ RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settin
   // here, before the handler is registered.
   QByteArray bytes;
   (void)encodePng(renderRunChart(RunChart{QStringLiteral("Пайка"), 1.0, {}, {}}, settings_.look), bytes);
+  state_.folderPrefix = platform::pathText(settings_.folder / "");
   thread_ = std::thread([this] { loop(); });
 }
 

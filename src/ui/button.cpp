@@ -1,5 +1,6 @@
 #include "button.h"
 
+#include <QAbstractButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPaintEngine>
@@ -148,7 +149,14 @@ THIButton::THIButton(QWidget* parent, const ButtonSettings& settings)
     shortcut->setAutoRepeat(false);
     QPushButton* button = button_.data();
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-      if (button->isEnabled()) button->click();
+      if (!button->isEnabled()) return;
+      // The key pressed the button wherever the focus was: a Space or Enter
+      // pressed next, to be sure, must not press the focused button (the
+      // connect button, say) instead. The window takes the focus, as when
+      // this button disables itself.
+      QWidget* window = button->window();
+      if (qobject_cast<QAbstractButton*>(window->focusWidget())) window->setFocus(Qt::OtherFocusReason);
+      button->click();
     });
   }
   button_->show();

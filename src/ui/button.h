@@ -3,7 +3,8 @@
 // Enter pressed elsewhere does not press it; a click or, with the focus, the
 // space bar or Enter do. With a window key, that key pressed anywhere in the
 // button's window presses the enabled button (once per press: holding the
-// key does not repeat it).
+// key does not repeat it); a button that had the focus then leaves it with
+// the window, so that a Space or Enter pressed next presses nothing.
 //
 //   doCaption  the value's text becomes the caption.
 //   doEnabled  the integer 0 disables the button, every other value enables

@@ -39,7 +39,8 @@ void FailureBox::reportInput(TData& data) {
 void FailureBox::report(const FailureReport& failure) {
   tellStderr(failure.line);
   QMessageBox* box = box_.data();
-  runOnGui(box, [box, text = boxText(failure)] {
+  runOnGui(box, [this, box, text = boxText(failure), unconnected = failure.connection == 0] {
+    showsUnconnected_ = unconnected;
     box->setText(text);
     if (!box->isVisible()) box->show();
   });
@@ -48,6 +49,13 @@ void FailureBox::report(const FailureReport& failure) {
 void FailureBox::dismiss() {
   QMessageBox* box = box_.data();
   runOnGui(box, [box] { box->hide(); });
+}
+
+void FailureBox::dismissUnconnected(TData&) {
+  QMessageBox* box = box_.data();
+  runOnGui(box, [this, box] {
+    if (showsUnconnected_) box->hide();
+  });
 }
 
 }  // namespace lotrix

@@ -11,6 +11,9 @@
 //              replaces its text. A value of another shape does nothing.
 //   doDismiss  closes the box if it is shown (a successful connection does
 //              this). The value is ignored.
+//   doDismissUnconnected  closes the box if the failure it shows belongs to
+//              no connection (connection 0: the run log's), which is over
+//              (writing works again). The value is ignored.
 //
 // Both inputs may be called on any thread and never wait; the box work is
 // handed to the GUI thread, calls from one thread keep their order. The box
@@ -40,6 +43,7 @@ class FailureBox : NonCopyable {
 
   Input doReport = input<&FailureBox::reportInput>(this, "doReport");
   Input doDismiss = input<&FailureBox::dismissInput>(this, "doDismiss");
+  Input doDismissUnconnected = input<&FailureBox::dismissUnconnected>(this, "doDismissUnconnected");
 
   // What doReport and doDismiss do, for callers outside the network.
   void report(const FailureReport& failure);
@@ -54,8 +58,10 @@ class FailureBox : NonCopyable {
  private:
   void reportInput(TData& data);
   void dismissInput(TData&) { dismiss(); }
+  void dismissUnconnected(TData&);
 
   QPointer<QMessageBox> box_;
+  bool showsUnconnected_ = false;  // GUI thread: the box's failure is of no connection
 };
 
 }  // namespace lotrix

@@ -1,8 +1,12 @@
 #include "status_line.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "control_look.h"
 #include "core/cp1251.h"
@@ -25,6 +29,23 @@ QLabel* makePart(QWidget* strip, Qt::Alignment alignment) {
   return part;
 }
 
+// Calls `resized` each time its widget's size changes.
+class ResizeWatch final : public QObject {
+ public:
+  ResizeWatch(QWidget* widget, std::function<void()> resized) : QObject(widget), resized_(std::move(resized)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 }  // namespace
 
 StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(new QWidget(window)) {
@@ -46,6 +67,7 @@ StatusLine::StatusLine(QWidget* window, std::string_view connection) : strip_(ne
   review_->hide();
   log_->hide();
   alert_->hide();
+  new ResizeWatch(strip, [this] { share(); });
   strip->show();
 }
 
@@ -106,6 +128,21 @@ void StatusLine::show(QLabel* part, const QString& state, const QString& failure
   part->setText(text);
   part->setToolTip(text);
   part->setVisible(!text.isEmpty());
+  share();
+}
+
+void StatusLine::share() {
+  // Halves; but a failure takes at least the room its words need, up to
+  // three quarters of the line, so that why and how many show whole.
+  const bool failing = !logFailure_.isEmpty();
+  int logWidth = 0;
+  if (failing) {
+    const QMargins margins = log_->contentsMargins();
+    const int need = log_->fontMetrics().horizontalAdvance(log_->text()) + margins.left() + margins.right() +
+                     2 * log_->frameWidth() + 1;
+    logWidth = std::min(need, strip_->width() * 3 / 4);
+  }
+  log_->setMinimumWidth(logWidth);
 }
 
 }  // namespace lotrix

@@ -11,7 +11,8 @@
 //                 the right; empty without a run log.
 //   doLogFailure  why the run log cannot write, UTF-8: shown in red in the
 //                 log's place until an empty text clears it, when the log's
-//                 state shows again.
+//                 state shows again. While shown it takes the room its
+//                 words need, up to three quarters of the line.
 //   doReview      the last run's verdict (--paste), UTF-8, in the middle;
 //                 empty: none, and the part is not shown.
 //   doReviewFailure  a run out of its window, or the peak warning, UTF-8: in
@@ -72,6 +73,7 @@ class StatusLine : NonCopyable {
   // GUI thread: a part shows its failure in red, else its state; hidden
   // when both are empty.
   void show(QLabel* part, const QString& state, const QString& failure);
+  void share();  // GUI thread: the parts' widths
 
   QPointer<QWidget> strip_;
   QLabel* connection_ = nullptr;  // children of strip_

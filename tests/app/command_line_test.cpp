@@ -72,6 +72,20 @@ TEST(CommandLine, AnErrorIsOneLineNamingTheOption) {
   }
 }
 
+TEST(CommandLine, AnUnknownOptionIsNamedAsItWasWritten) {
+  const std::pair<QStringList, QString> cases[] = {
+      {{"--bogus"}, "option '--bogus'"},
+      {{"-x"}, "option '-x'"},
+      {{"--log", "/r", "--bogus=3"}, "option '--bogus'"},
+      {{"-hv"}, "option '-hv'"},
+      {{"--a", "-b"}, "options: '--a', '-b'"},
+  };
+  for (const auto& [args, named] : cases) {
+    const CommandLine line = parse(args);
+    EXPECT_EQ(line.text, "lotrix: Unknown " + named + ". Try 'lotrix --help'.") << args.join(' ').toStdString();
+  }
+}
+
 TEST(CommandLine, LogTakesAFolder) {
   EXPECT_TRUE(parse({}).options.logDirectory.isEmpty());  // the designed program logs nothing
   for (const QStringList& args : {QStringList{"--log", "/tmp/runs"}, QStringList{"--log=/tmp/runs"}}) {

@@ -136,6 +136,7 @@ const char* const kMainContainerLinks[] = {
     "runJudge.onStatusFailure -> statusLine.doReviewFailure",
     "runJudge.onAlarm -> beep.doBeep",
     "runJudge.onSummary -> reviewBox.doShow",
+    "runLog.onWritingAgain -> failureBox.doDismissUnconnected",
     "openHub.out(2) -> runWatch.doReset",
     "openHub.out(3) -> graph.doClear",
     "runWatch.onRunStart -> graph.doClear",

@@ -1,9 +1,12 @@
 // Connecting again by itself after an unplug (lotrix --reconnect), over real
 // pseudo-terminals behind one fixed symlink path: LOTRIX_COM1 names the
 // path, which is the port's identity, and "the adapter comes back" is the
-// path pointing at a live pseudo-terminal again.
+// path pointing at a live pseudo-terminal again. Also a line that goes
+// silent while its adapter stays.
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -88,6 +92,9 @@ class ReconnectFlow : public ::testing::Test {
   bool failureShown() { return form_->failureBox.box() != nullptr && form_->failureBox.box()->isVisible(); }
   std::size_t records() { return form_->thermocoupleLine.count(); }
   std::string status() { return form_->statusLine.connectionText().toStdString(); }
+  bool readoutLive() {
+    return form_->controlPanel.inner().temperaturePanel.inner().top.value.widget()->isEnabled();
+  }
 
   // Connected, with one record from the station shown.
   void connectAndReceive() {
@@ -149,6 +156,65 @@ TEST_F(ReconnectFlow, DataFlowsAgainWithoutAClickWhenTheAdapterIsBack) {
   const std::size_t before = records();
   station_->send(std::string(kRecord) + "WK=");
   EXPECT_TRUE(runEventsUntil([&] { return records() > before; }, 5s));
+}
+
+// A station that stops talking while its adapter stays: after 3 s the
+// readouts are stale and the status line counts the silence; nothing else
+// changes (no box, the port open, STOP as the last record left it); the
+// next record is live at once.
+TEST_F(ReconnectFlow, ASilentLineIsShownAsSuchUntilItsNextRecord) {
+  startMonitor(false);
+  connectAndReceive();
+  QPushButton* stop = form_->controlPanel.inner().stopButton.widget();
+  ASSERT_TRUE(runEventsUntil([&] { return readoutLive() && stop->isEnabled(); }, 5s));
+  EXPECT_FALSE(runEventsUntil([&] { return !readoutLive(); }, 2500ms)) << "stale before 3 s";
+  // "… нет данных 3 с", then a second more each second (a loaded machine
+  // may show the first count late).
+  const std::string silent = "Подключено: COM1 — нет данных ";
+  ASSERT_TRUE(runEventsUntil([&] { return status().starts_with(silent); }, 2s)) << status();
+  EXPECT_FALSE(readoutLive());
+  const int first = std::stoi(status().substr(silent.size()));
+  EXPECT_GE(first, 3);
+  EXPECT_EQ(status(), silent + std::to_string(first) + " с");
+  EXPECT_TRUE(runEventsUntil([&] { return status() == silent + std::to_string(first + 1) + " с"; }, 2s)) << status();
+  EXPECT_TRUE(form_->serialPort.isOpen());
+  EXPECT_TRUE(connected());
+  EXPECT_TRUE(stop->isEnabled());
+  EXPECT_FALSE(failureShown());
+
+  station_->send(std::string(kRecord) + "WK=");
+  EXPECT_TRUE(runEventsUntil([&] { return readoutLive() && status() == "Подключено: COM1"; }, 1s)) << status();
+}
+
+// A port back but held by another program: its failure is told once (one
+// box, one stderr line), the tries after it every second say nothing and
+// leave a closed box closed, the status line gives the reason, and the
+// connect goes through once the port is free.
+TEST_F(ReconnectFlow, APortBackButHeldIsToldOnceAndConnectsWhenFree) {
+  startMonitor(true);
+  connectAndReceive();
+  unplug();
+  station_ = std::make_unique<PtyPair>();
+  const int holder = ::open(station_->slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  ::testing::internal::CaptureStderr();
+  pointAt(station_->slavePath());
+  ASSERT_TRUE(runEventsUntil([&] { return status().find("занят другой программой") != std::string::npos; }, 5s))
+      << status();
+  ASSERT_TRUE(runEventsUntil([&] { return failureShown(); }, 2s));
+  form_->failureBox.box()->close();
+  EXPECT_FALSE(runEventsUntil([&] { return failureShown() || (connected() && form_->serialPort.isOpen()); }, 3500ms))
+      << "the box came back, or the held port opened";
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("cannot open"), said.rfind("cannot open")) << said;
+  EXPECT_NE(said.find("in use by another program"), std::string::npos) << said;
+  EXPECT_EQ(said.find("waiting for the adapter"), std::string::npos) << said;
+  EXPECT_EQ(said.find("the adapter is back"), said.rfind("the adapter is back")) << said;
+
+  ::close(holder);
+  EXPECT_TRUE(runEventsUntil([&] { return connected() && form_->serialPort.isOpen(); }, 5s));
+  EXPECT_TRUE(runEventsUntil([&] { return status() == "Подключено: COM1"; }, 5s)) << status();
 }
 
 TEST_F(ReconnectFlow, AClickDuringTheWaitEndsIt) {

@@ -303,12 +303,18 @@ TEST_F(RunLogFlow, TheStatusLineSaysWhatTheRunLogIsDoing) {
     disk.refuse();
     sendMore(1);
     const std::string full = std::make_error_code(std::errc::no_space_on_device).message();
-    EXPECT_TRUE(logShows(form, "Журнал: не удалось записать " + csv.string() + ": " + full, true))
+    // The file by its name, so that the reason fits in the line; the box
+    // has the whole path, and closes once rows are written again.
+    EXPECT_TRUE(logShows(form, "Журнал: не удалось записать " + csv.filename().string() + ": " + full, true))
         << form.statusLine.logText().toStdString();
+    QMessageBox* box = form.failureBox.box();
+    ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(csv.string()))) << box->text().toStdString();
     disk.answer();
     sendMore(1);
     EXPECT_TRUE(logShows(form, "Журнал: " + csv.filename().string(), false))
         << form.statusLine.logText().toStdString();
+    EXPECT_TRUE(waitOnGui([&] { return !box->isVisible(); })) << "the box still says it cannot write";
     EXPECT_EQ(rowsWritten(), 4u);
 
     std::filesystem::remove_all(folder_.path());
@@ -318,7 +324,6 @@ TEST_F(RunLogFlow, TheStatusLineSaysWhatTheRunLogIsDoing) {
     EXPECT_NE(next.filename().string().find("-continues-"), std::string::npos) << next;
     EXPECT_TRUE(logShows(form, "Журнал: " + next.filename().string(), false))
         << form.statusLine.logText().toStdString();
-    QMessageBox* box = form.failureBox.box();
     ASSERT_TRUE(waitOnGui([&] { return box->isVisible(); }));
     EXPECT_TRUE(box->text().contains(QString::fromUtf8("файл пропал"))) << box->text().toStdString();
     EXPECT_TRUE(box->text().contains(QString::fromStdString(next.string()))) << box->text().toStdString();

@@ -57,11 +57,13 @@ TEST_F(ConnectionPanelControls, TheListOffersThePortsPresentAndAChoiceGivesItsNu
   const QString noAdapter = QString::fromUtf8("адаптер не найден");
   EXPECT_EQ(field()->lineEdit()->placeholderText(), noAdapter);
 
-  portNames = {{3, "FT232R USB UART (FTDI)"}, {7, "/tmp/станция"}};
+  // A path with a line feed or a tab is one line of the list all the same.
+  portNames = {{3, "FT232R USB UART (FTDI)"}, {7, "/tmp/станция"}, {8, "/tmp/a\nb\tc"}};
   field()->showPopup();
-  ASSERT_EQ(field()->count(), 2);
+  ASSERT_EQ(field()->count(), 3);
   EXPECT_EQ(field()->itemText(0), QString::fromUtf8("COM3 — FT232R USB UART (FTDI)"));
   EXPECT_EQ(field()->itemText(1), QString::fromUtf8("COM7 — /tmp/станция"));
+  EXPECT_EQ(field()->itemText(2), QString::fromUtf8("COM8 — /tmp/a\\nb\\tc"));
   EXPECT_EQ(field()->currentText(), QString()) << "opening the list changes no text";
   EXPECT_EQ(field()->lineEdit()->placeholderText(), QString());
   QAbstractItemView* list = field()->view();

@@ -8,6 +8,7 @@
 
 #include "connection_panel_fixture.h"
 #include "core/failure_report.h"
+#include "link/link_probes.h"
 
 namespace lotrix {
 namespace {
@@ -101,6 +102,56 @@ TEST_F(PanelReconnect, ItsOwnConnectThatCannotOpenWaitsAgain) {
   ASSERT_TRUE(showsConnected());
   fails();  // back, but not yet to be opened (busy, say)
   EXPECT_TRUE(reconnect().waiting());
+}
+
+// A port back but held by another program: the first failed open is told
+// (the box and its stderr line), the tries after it say nothing while the
+// reason stays the same, and a new reason is told again. The status text
+// gives the reason; stderr says once that the adapter is back and does not
+// announce the wait again.
+TEST_F(PanelReconnect, APortBackThatCannotBeOpenedIsToldOnceForEachReason) {
+  testing::Recorder status;
+  connect(panel->out(ConnectionPanel::kStatusOut), status.doRecord);
+  ::testing::internal::CaptureStderr();
+  hangUp();
+  adapterBack = true;
+  const std::vector<std::pair<std::string, std::string>> tries = {
+      {"COM3: busy", "порт занят"}, {"COM3: busy", "порт занят"}, {"COM3: busy", "порт занят"},
+      {"COM3: not a serial port", "не последовательный порт"}, {"COM3: not a serial port", "не последовательный порт"}};
+  for (const auto& [line, detail] : tries) {
+    reconnect().look();
+    ASSERT_TRUE(showsConnected());
+    call(panel->in(ConnectionPanel::kPortFailedIn), FailureReport{connection(), line, "headline", detail}.toData());
+    ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
+    ASSERT_TRUE(reconnect().waiting()) << line;
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> told;
+  for (const FailureReport& report : shown.kept()) told.push_back(report.line);
+  EXPECT_EQ(told, (std::vector<std::string>{"line", "COM3: busy", "COM3: not a serial port"}));
+  const auto times = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (auto at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(times("waiting for the adapter"), 1u) << said;
+  EXPECT_EQ(times("the adapter is back"), 1u) << said;
+  EXPECT_EQ(status.texts().back(),
+            "Ожидание адаптера COM3… не открывается: не последовательный порт. «Подключить» — подключиться сейчас");
+
+  // Opened at last, then unplugged again: the next wait tells all afresh.
+  reconnect().look();
+  opened();
+  ::testing::internal::CaptureStderr();
+  fails();
+  reconnect().look();
+  call(panel->in(ConnectionPanel::kPortFailedIn), FailureReport{connection(), "COM3: busy", "h", "d"}.toData());
+  ASSERT_TRUE(testing::processEventsUntil([&] { return showsDisconnected(); }));
+  const std::string again = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(again.find("waiting for the adapter"), std::string::npos) << again;
+  EXPECT_NE(again.find("the adapter is back"), std::string::npos) << again;
+  ASSERT_EQ(shown.kept().size(), 5u);
+  EXPECT_EQ(shown.kept().back().line, "COM3: busy");
 }
 
 TEST(PortReconnectOption, OffItNeverWaits) {

@@ -385,6 +385,23 @@ TEST(PlotLabelText, RoundsToTwoDecimalsWithoutTrailingZeros) {
   for (const auto& c : cases) EXPECT_EQ(plotLabelText(c.value), c.text) << c.value;
 }
 
+// The sample axis counts samples: with a span that 20 does not divide its
+// labels are whole numbers, while divisions of less than a sample keep
+// their fractions.
+TEST(PlotLabelText, SampleAxisLabelsAreWholeSamplesOnceADivisionSpansOne) {
+  const struct {
+    double span;
+    int division;
+    const char* text;
+  } cases[] = {{1000, 1, "50"},  {1000, 20, "1000"}, {9999, 2, "1000"}, {9999, 19, "9499"},
+               {1500, 3, "225"}, {30, 2, "3"},       {10, 1, "0.5"},    {1, 3, "0.15"}};
+  for (const auto& c : cases) {
+    double value = 0;
+    for (int k = 0; k < c.division; ++k) value += c.span / 20;  // as the axis adds them up
+    EXPECT_EQ(plotSampleLabelText(value, c.span / 20), c.text) << c.span << " / 20 * " << c.division;
+  }
+}
+
 // A decimal comma in the process locale once turned the value axis' "350"
 // into "3,5" and the sample axis' "50" into "5,": both axes are the same
 // pixels under every locale.

@@ -3,6 +3,8 @@
 // enable the STOP button, and a click on it reaches the simulator as "S"; an
 // unplug is told in a warning box and turns STOP and its lamp off.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +117,23 @@ class MonitorWithSimulator : public ::testing::Test {
   }
 
   std::string simulatorSaid() { return fileText(dir_ / "sim.err"); }
+  // How many stop commands reached the simulator.
+  int stopsReceived() {
+    const std::string said = simulatorSaid(), line = "stop command received";
+    int n = 0;
+    for (auto at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++n;
+    return n;
+  }
+  // A key pressed on the X server (xdotool's name of it), to the focused window.
+  void key(const std::string& name) { run("DISPLAY=" + display_ + " xdotool key " + name); }
+  // Connected by a click on "Подключить" (which takes the focus), STOP
+  // enabled by a running process.
+  void connectUntilStopIsEnabled() {
+    startSimulator();
+    startMonitor();
+    click(kConnectX, kConnectY);
+    ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
+  }
 
   // The failure box's window, when one is shown.
   std::string boxId() {
@@ -202,20 +221,51 @@ TEST_F(MonitorWithSimulator, ConnectThenStopReachesTheController) {
 // second Space, pressed to be sure, must not reach "Отключить".
 TEST_F(MonitorWithSimulator, SpaceTwiceOnStopSendsOneStopAndStaysConnected) {
   LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  connectUntilStopIsEnabled();  // the connect button has the focus now
+  key("Tab");
+  key("space");
+  ASSERT_TRUE(eventually([&] { return stopsReceived() == 1; }, 10s)) << simulatorSaid();
+  ASSERT_TRUE(eventually([&] { return !stopLook().redCaption; }, 10s)) << "STOP stayed enabled";
+  key("space");
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(stopsReceived(), 1) << simulatorSaid();
+  EXPECT_TRUE(monitorHasThePortOpen()) << "the second Space disconnected the monitor";
+}
+
+// Escape sends the stop wherever the focus is (here on "Отключить", after
+// the click that connected); a Space or an Enter pressed next, to be sure,
+// presses nothing: the monitor stays connected and sends no second stop.
+class EscapeThenAKey : public MonitorWithSimulator, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EscapeThenAKey, SendsOneStopAndStaysConnected) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
+  connectUntilStopIsEnabled();
+  key("Escape");
+  ASSERT_TRUE(eventually([&] { return stopsReceived() == 1; }, 10s)) << simulatorSaid();
+  key(GetParam());
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(stopsReceived(), 1) << simulatorSaid();
+  EXPECT_TRUE(monitorHasThePortOpen()) << GetParam() << " after Escape disconnected the monitor";
+}
+
+INSTANTIATE_TEST_SUITE_P(SpaceAndEnter, EscapeThenAKey, ::testing::Values("space", "Return"));
+
+// A station that stops talking while its adapter stays (the simulator
+// stopped): the readouts turn stale, the port stays open and no box comes;
+// when it talks again they are live at once.
+TEST_F(MonitorWithSimulator, ASilentStationIsShownStaleAndLiveAgainWhenItTalks) {
+  LOTRIX_NEEDS(!findInPath("xwd").empty(), "xwd");
   startSimulator();
   startMonitor();
-  click(kConnectX, kConnectY);  // the connect button has the focus now
-  ASSERT_TRUE(eventually([&] { return stopLook().redCaption; }, 20s)) << "STOP never enabled";
-  run("DISPLAY=" + display_ + " xdotool key Tab");
-  run("DISPLAY=" + display_ + " xdotool key space");
-  ASSERT_TRUE(eventually([&] { return simulatorSaid().find("stop command received") != std::string::npos; }, 10s))
-      << simulatorSaid();
-  ASSERT_TRUE(eventually([&] { return !stopLook().redCaption; }, 10s)) << "STOP stayed enabled";
-  run("DISPLAY=" + display_ + " xdotool key space");
-  std::this_thread::sleep_for(1s);
-  const std::string said = simulatorSaid();
-  EXPECT_EQ(said.find("stop command received", said.find("stop command received") + 1), std::string::npos) << said;
-  EXPECT_TRUE(monitorHasThePortOpen()) << "the second Space disconnected the monitor";
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return stopLook().readoutLive; }, 20s)) << "no records";
+  simulator_->signal(SIGSTOP);
+  ASSERT_TRUE(eventually([&] { return stopLook().readoutStale; }, 10s)) << "still live while silent";
+  EXPECT_TRUE(boxId().empty()) << "a silence is no failure";
+  EXPECT_TRUE(monitorHasThePortOpen());
+  simulator_->signal(SIGCONT);
+  EXPECT_TRUE(eventually([&] { return stopLook().readoutLive; }, 5s));
+  EXPECT_TRUE(monitorHasThePortOpen());
 }
 
 TEST_F(MonitorWithSimulator, WithoutConnectNothingIsSent) {
@@ -490,6 +540,50 @@ TEST_F(MonitorWithSimulator, ReconnectsByItselfWhenTheStationIsBack) {
   monitor_->signal(SIGTERM);
   const auto status = monitor_->waitForExit(10s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
+// With --reconnect, a station back behind a port that another program
+// holds: the failed open is told once (one stderr line, one box); the box,
+// once closed, stays closed while the tries go on; the monitor connects
+// once the port is free. The monitor's COM1 is a link of the test's, which
+// leads to the station's line only once that line is held.
+TEST_F(MonitorWithSimulator, APortBackButHeldIsToldOnceAndConnectedOnceFree) {
+  const std::filesystem::path adapter = dir_ / "adapter";
+  std::filesystem::create_symlink(dir_ / "station", adapter);
+  startSimulator();
+  startMonitor({"--reconnect"}, {{"LOTRIX_COM1", adapter.string()}});
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 20s)) << monitorSaid();
+  std::filesystem::remove(adapter);
+  simulator_.reset();  // unplugged
+  ASSERT_TRUE(eventually([&] { return monitorSaid().find("waiting for the adapter") != std::string::npos; }, 10s))
+      << monitorSaid();
+  ASSERT_TRUE(eventually([&] { return !boxId().empty(); }, 10s)) << "no box for the unplug";
+  run("DISPLAY=" + display_ + " xdotool windowmove " + boxId() + " 700 600");
+
+  startSimulator();
+  const int holder = ::open((dir_ / "station").c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  std::filesystem::create_symlink(dir_ / "station", adapter);
+  ASSERT_TRUE(eventually([&] { return monitorSaid().find("cannot open") != std::string::npos; }, 10s))
+      << monitorSaid();
+  const std::string box = boxId();
+  ASSERT_FALSE(box.empty());
+  run("DISPLAY=" + display_ + " xdotool windowfocus --sync " + box + " key Return");
+  ASSERT_TRUE(eventually([&] { return boxId().empty(); }, 5s)) << "the box did not close";
+  std::this_thread::sleep_for(3500ms);  // three tries or more
+  EXPECT_TRUE(boxId().empty()) << "the box came back";
+  const std::string said = monitorSaid();
+  EXPECT_EQ(said.find("cannot open"), said.rfind("cannot open")) << said;
+  EXPECT_EQ(said.find("in use by another program"), said.rfind("in use by another program")) << said;
+  EXPECT_EQ(said.find("waiting for the adapter"), said.rfind("waiting for the adapter")) << said;
+  EXPECT_EQ(said.find("the adapter is back"), said.rfind("the adapter is back")) << said;
+  EXPECT_FALSE(monitorHasThePortOpen());
+
+  ::close(holder);
+  EXPECT_TRUE(eventually([&] { return monitorHasThePortOpen(); }, 10s)) << monitorSaid();
+  EXPECT_EQ(monitorSaid(), said) << "the connect that worked said nothing more";
 }
 
 // Closing never waits for the display: with the X server stopped a SIGTERM

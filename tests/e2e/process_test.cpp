@@ -73,7 +73,7 @@ TEST(Process, PrintsAndExitsWithoutADisplay) {
   EXPECT_TRUE(help.ends_with("\nexit 0\n")) << help;
 
   EXPECT_EQ(stdoutOf("--bogus"), "exit 2\n");
-  EXPECT_EQ(stderrOf("--bogus"), "lotrix: Unknown option 'bogus'. Try 'lotrix --help'.\nexit 2\n");
+  EXPECT_EQ(stderrOf("--bogus"), "lotrix: Unknown option '--bogus'. Try 'lotrix --help'.\nexit 2\n");
 
   // Output that cannot be written is not a success.
   for (const char* args : {"--version", "--help"}) {

@@ -157,6 +157,27 @@ TEST_P(RunScript, SaysWhichDisplayItStartedAndLeavesNothingRunning) {
   const std::string all = readAll(output_);
   EXPECT_EQ(all.find("X11"), std::string::npos) << all;
   EXPECT_EQ(all.find("display broke"), std::string::npos) << all;
+  // The monitor ends first, on one signal: it sees no hang-up of the line.
+  EXPECT_EQ(all.find("hung up"), std::string::npos) << all;
+  EXPECT_EQ(all.find("second close signal"), std::string::npos) << all;
+}
+
+// What follows "--" goes to the monitor.
+TEST(RunScriptOptions, PassWhatFollowsTheirMarkToTheMonitor) {
+  if (findInPath("Xvfb").empty()) GTEST_SKIP() << "needs Xvfb";
+  const fs::path output = fs::temp_directory_path() / ("lotrix-run-options-" + std::to_string(::getpid()));
+  ChildProcess script({"/bin/bash", "-c",
+                       "exec setsid '" LOTRIX_SOURCE_DIR "/scripts/run.sh' -- --bogus >'" + output.string() + "' 2>&1"},
+                      {{"LOTRIX_BUILD", LOTRIX_BUILD_DIR},
+                       {"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"LSAN_OPTIONS", testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS)}});
+  const auto status = script.waitForExit(30s);
+  const std::string said = readAll(output);
+  fs::remove(output);
+  ASSERT_TRUE(status) << "the script did not end\n" << said;
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << describeStatus(status) << "\n" << said;
+  EXPECT_NE(said.find("--bogus"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RunScript,

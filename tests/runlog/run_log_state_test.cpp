@@ -24,6 +24,11 @@ TEST(RunLogStatusTexts, SayWhatTheRunLogIsDoingAndWhatItCannotWrite) {
       {{.file = "a.csv", .lostInRun = 2, .leavingOut = 3, .failure = full},
        "Журнал: a.csv, пропущено записей: 2",
        "Журнал: не удалось записать /r/a.csv: No space left on device; пропущено записей: 3"},
+      // The folder's files by their names; the folder itself as it is.
+      {{.failure = full, .folderPrefix = "/r/"}, "Журнал: ожидание процесса",
+       "Журнал: не удалось записать a.csv: No space left on device"},
+      {{.failure = {"", "не удалось записать в папку /r: Permission denied; /r/x.csv, /r/y.png"}, .folderPrefix = "/r/"},
+       "Журнал: ожидание процесса", "Журнал: не удалось записать в папку /r: Permission denied; x.csv, y.png"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(runLogStatusText(c.state), c.status);

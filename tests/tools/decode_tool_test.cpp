@@ -203,4 +203,33 @@ TEST_F(DecodeTool, DecodesEveryRecordOfASimulatorCapture) {
 }
 #endif
 
+// The manual page's examples run as written, with the built tools first on
+// the PATH, in a folder of their own; the capture they make decodes.
+TEST_F(DecodeTool, TheManualPagesExamplesRunAsWritten) {
+#ifndef LOTRIX_SIM_PATH
+  GTEST_SKIP() << "needs lotrix-sim";
+#else
+  const std::string roff = readAll(LOTRIX_DECODE_MAN_PAGE);
+  const auto examples = roff.find(".SH EXAMPLES");
+  ASSERT_NE(examples, std::string::npos);
+  const auto from = roff.find(".nf\n", examples), to = roff.find(".fi\n", examples);
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  std::string lines = roff.substr(from + 4, to - from - 4);
+  for (auto at = lines.find("\\-"); at != std::string::npos; at = lines.find("\\-", at)) lines.erase(at, 1);
+  std::ofstream(dir_ / "examples.sh") << "set -e\n" << lines;
+  const std::string path = fs::path(LOTRIX_DECODE_PATH).parent_path().string() + ":" +
+                           fs::path(LOTRIX_SIM_PATH).parent_path().string();
+  const std::string command = "cd '" + dir_.string() + "' && PATH='" + path + "':\"$PATH\" sh examples.sh >out 2>err";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << lines << readAll(dir_ / "err");
+  // The simulator's first line names its device; then the CSV: the
+  // header and a row for each record but the last, which no next record
+  // closes.
+  const std::string out = readAll(dir_ / "out");
+  const auto header = out.find("\nthermocouple,");
+  ASSERT_NE(header, std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin() + static_cast<std::ptrdiff_t>(header) + 1, out.end(), '\n'), 100) << out;
+#endif
+}
+
 }  // namespace

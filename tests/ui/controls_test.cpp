@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -295,6 +297,32 @@ TEST_F(Button, AWindowKeyPressesTheEnabledButtonFromAnywhereInTheWindow) {
   EXPECT_EQ(clicks.values.size(), 1u);
   QTest::keyClick(host.get(), Qt::Key_Escape);
   EXPECT_EQ(clicks.values.size(), 2u);
+}
+
+// Escape, then Space or Enter to be sure: the key that pressed STOP takes
+// the focus off the button that had it, so the next key presses nothing.
+TEST_F(Button, AfterTheWindowKeyASpaceOrEnterPressesNoButton) {
+  showHost();
+  host->activateWindow();
+  for (const Qt::Key next : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    ButtonSettings settings = stopButton();
+    settings.windowKey = Qt::Key_Escape;
+    THIButton stop(host.get(), settings);
+    THIButton other(host.get(), {.bounds = {.left = 0, .top = 0, .width = 75, .height = 25}});
+    Sink stops, others;
+    connect(stop.onClick, stops.doTake);
+    connect(other.onClick, others.doTake);
+    stop.widget()->setEnabled(true);
+    other.widget()->setFocus();
+
+    QTest::keyClick(other.widget(), Qt::Key_Escape);
+    ASSERT_EQ(stops.values.size(), 1u);
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_FALSE(qobject_cast<QAbstractButton*>(focused)) << "the focus stayed on a button";
+    QTest::keyClick(focused ? focused : host.get(), next);
+    EXPECT_EQ(others.values.size(), 0u) << "key " << next;
+    EXPECT_EQ(stops.values.size(), 1u) << "key " << next;
+  }
 }
 
 TEST_F(Button, WithoutADataValueAClickFiresNothingAndTheCaptionFollowsItsInput) {

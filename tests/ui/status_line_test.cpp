@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <thread>
 
+#include "core/delivery.h"
 #include "ui/status_line.h"
 #include "widget_test_support.h"
 
@@ -96,6 +98,39 @@ TEST_F(StatusLineTest, HoldsTheRunsVerdictBetweenTheConnectionAndTheLogInRedWhen
   call(line.doReview, TData(""));
   EXPECT_TRUE(processEventsUntil([&] { return line.reviewText().isEmpty(); }));
   EXPECT_FALSE(line.reviewFailing());
+}
+
+// The red text of a full disk, its file by name, shows whole at the
+// window's width, reason and count and all, beside the connection's state:
+// when it comes to a line that has its width, and when it came before the
+// line had it (a folder that cannot be written is told at start-up).
+TEST(StatusLineWidth, ARunLogFailureShowsWholeAtTheWindowsWidth) {
+  const QString failing = QString::fromUtf8(
+      "Журнал: не удалось записать lotrix-20261226-091726.csv: Нет места на устройстве; пропущено записей: 12345");
+  for (const bool sizedFirst : {true, false}) {
+    Delivery::reset();
+    Delivery::startUp();
+    QWidget window;
+    StatusLine line(&window, "Нет связи");
+    const auto size = [&] {
+      window.resize(904, 532);
+      line.widget()->setGeometry(0, 512, 904, StatusLine::kHeight);
+      window.show();
+    };
+    if (sizedFirst) size();
+    call(line.doConnection, TData("Подключено: COM3 — нет данных 15 с"));
+    call(line.doLog, TData("Журнал: lotrix-20261226-091726.csv"));
+    call(line.doLogFailure, TData(failing.toStdString()));
+    ASSERT_TRUE(processEventsUntil([&] { return line.logText() == failing; }));
+    if (!sizedFirst) size();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();  // the layout
+    for (QLabel* part : line.widget()->findChildren<QLabel*>()) {
+      EXPECT_LE(part->fontMetrics().horizontalAdvance(part->text()), part->contentsRect().width())
+          << part->text().toStdString() << (sizedFirst ? ", sized first" : ", sized after");
+      EXPECT_LE(part->geometry().right(), line.widget()->width()) << part->text().toStdString();
+    }
+  }
+  Delivery::reset();
 }
 
 }  // namespace
