@@ -32,6 +32,9 @@ class StaticText final : public QLabel {
     setWordWrap(true);
     setAlignment(Qt::AlignTop | (align == TextAlign::center ? Qt::AlignHCenter : Qt::AlignLeft));
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // The paint fills its own background: Qt neither fills it first through
+    // the style's background machinery nor paints what lies beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
   // The same text again changes nothing and repaints nothing.
@@ -43,10 +46,12 @@ class StaticText final : public QLabel {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
-    drawEdge(painter);
     const QRect area = contentsRect();
+    // A new text repaints only the inside of the edge.
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    if (!area.contains(event->rect())) drawEdge(painter);
     if (!layout_) layout_ = layOut(area);
     painter.setClipRect(area);
     painter.setFont(font());
@@ -158,7 +163,6 @@ THILabel::THILabel(QWidget* parent, const LabelSettings& settings) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::Disabled, QPalette::Window, palette.color(QPalette::Active, QPalette::Window));
   label->setPalette(palette);
-  label->setAutoFillBackground(true);
   if (settings.staticEdge) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setLineWidth(1);
