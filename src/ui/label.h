@@ -30,13 +30,11 @@
 #include "colors.h"
 #include "core/points.h"
 #include "fonts.h"
+#include "static_text.h"
 
-class QLabel;
 class QWidget;
 
 namespace lotrix {
-
-enum class TextAlign { left, center };
 
 struct LabelSettings {
   Bounds bounds = {.left = 0, .top = 0, .width = 64, .height = 17};
@@ -57,7 +55,7 @@ class THILabel : NonCopyable {
   Input doText = input<&THILabel::setTextInput>(this, "doText");
   Input doEnabled = input<&THILabel::setEnabledInput>(this, "doEnabled");
 
-  QLabel* widget() const noexcept;
+  StaticText* widget() const noexcept;
   // The text shown, in Windows-1251. GUI thread.
   std::string text() const;
 
@@ -65,7 +63,7 @@ class THILabel : NonCopyable {
   void setTextInput(TData& data);
   void setEnabledInput(TData& data);
 
-  QPointer<QLabel> label_;
+  QPointer<StaticText> label_;
 };
 
 }  // namespace lotrix
