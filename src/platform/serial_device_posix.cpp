@@ -284,8 +284,9 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       if (fds[0].revents & POLLNVAL) return {ReadStatus::Error, {}};
       // A byte came: let more gather first. A hang-up is taken at once.
       gathering = true;
-      burstStart = bytes.empty() && takenBefore == 0 && expected > 0;
-      if (!(fds[0].revents & (POLLHUP | POLLERR))) continue;
+      const bool hungUp = fds[0].revents & (POLLHUP | POLLERR);
+      burstStart = bytes.empty() && takenBefore == 0 && expected > 0 && !hungUp;
+      if (!hungUp) continue;
     }
 
     ssize_t got = ::read(fd, buffer, n - bytes.size());

@@ -15,7 +15,8 @@
 // blanks, and whatever lies outside the label is cut off. With autoSize the
 // label takes the size of its text (unwrapped, plus its edge) whenever the
 // text is set, at creation too; width and height are then the size before
-// the first text.
+// the first text. The widget is a StaticText (static_text.h): a new text
+// repaints the inside of the edge and nothing else.
 //
 //   THILabel readout(box.client(), {.bounds = {.left = 5, .top = 35, .width = 176, .height = 35},
 //       .font = {.face = "Times New Roman"_cp, .points = 25, .bold = true},

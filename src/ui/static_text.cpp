@@ -52,8 +52,7 @@ struct StaticText::Layout {
 
 StaticText::StaticText(QWidget* parent, TextAlign align, bool autoSize)
     : QFrame(parent), align_(align), autoSize_(autoSize) {
-  static const bool accessibleInstalled = (QAccessible::installFactory(&staticTextAccessible), true);
-  (void)accessibleInstalled;
+  [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(&staticTextAccessible), true);
   // The paint fills its own background: Qt neither fills it first through
   // the style's background machinery nor paints what lies beneath.
   setAttribute(Qt::WA_OpaquePaintEvent);
