@@ -13,6 +13,9 @@
 // packets of a USB serial adapter with a 16 ms latency timer. Like a
 // wire nobody listens to, what the line cannot take is dropped, and a backlog
 // left by a reader that is not reading yet is discarded.
+//
+// On SIGUSR1 it prints "records N": how many records it has sent whole so
+// far, for the harness's figures per record.
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -32,6 +35,16 @@ namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 void requestStop(int) { stopRequested = 1; }
+volatile std::sig_atomic_t countRequested = 0;
+void requestCount(int) { countRequested = 1; }
+
+// Answers a SIGUSR1 that came since the last call.
+void tellCount(long records) {
+  if (!countRequested) return;
+  countRequested = 0;
+  std::printf("records %ld\n", records);
+  std::fflush(stdout);
+}
 
 }  // namespace
 
@@ -66,18 +79,23 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, requestStop);
   std::signal(SIGTERM, requestStop);
+  std::signal(SIGUSR1, requestCount);
 
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   double lineFreeAt = 0.0;  // seconds since start at which the next byte may go
   bool sendNow = packetMs == 1;  // a packet goes out at its time only
-  while (bytesPerSecond == 0.0 && !stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (bytesPerSecond == 0.0 && !stopRequested) {
+    tellCount(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   for (int k = 0; !stopRequested; ++k) {
     const std::string record = lotrix::bench::controllerRecord(k);
     double first = lineFreeAt;
     if (recordsPerSecond > 0.0) first = std::max(first, k / recordsPerSecond);
     std::size_t sent = 0;
     while (sent < record.size() && !stopRequested) {
+      tellCount(k);
       const auto now = Clock::now();
       const double elapsed = std::chrono::duration<double>(now - start).count();
       const double due = (elapsed - first) * bytesPerSecond + 1.0;

@@ -3,6 +3,8 @@
 
 #include "platform/periodic_timer.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 
 namespace lotrix::platform {
@@ -31,6 +33,9 @@ bool PeriodicTimer::start(std::chrono::milliseconds period, std::function<void()
   shared->callback = std::move(callback);
   shared_ = shared;
   thread_ = std::thread([shared = std::move(shared)] {
+    // Named so that per-thread figures (top -H, /proc/PID/task) tell it from
+    // the program's other threads.
+    ::pthread_setname_np(::pthread_self(), "lotrix-timer");
     auto deadline = Clock::now() + shared->period;
     std::unique_lock sharedLock(shared->mutex);
     while (true) {

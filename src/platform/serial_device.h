@@ -101,6 +101,22 @@ class SerialDevice {
   // sees it returns up to kStreamGatherMs late (never early), and a pause of
   // less than that right after a stream may leave two bursts in one read.
   //
+  // Between bursts (records a few times a second, the line quiet for the
+  // inter-byte time-out after each), the first byte of a burst starts one
+  // sleep as long as the longest of the last four bursts took on the line,
+  // an eighth and two bytes more (the numbers in a record vary; capped by
+  // the bytes still missing and the total time-out), so that one take has
+  // the whole burst. A take that falls short of what the line could have
+  // carried, in any state, shows that the line went quiet: the read then
+  // waits for the next byte or the inter-byte deadline instead of sleeping
+  // again. So a record costs the reading thread three wakes (its first byte,
+  // its gather, the time-out after it) instead of one per kGatherMs, and its
+  // read returns late by what the gather waited past its last byte: a few
+  // bytes' time for records of the usual length, at most the time of the
+  // longest recent burst for a much shorter one, never more than one
+  // read's worth of the line (n bytes). What arrives, and in which order, is
+  // the same in every state; only where the chunks are cut may differ.
+  //
   // A hang-up is reported at once (at the end of a gather while bytes
   // flow), with nothing read (bytes that arrived in the same read before it
   // are returned as Ok first). The device remembers it: every later read

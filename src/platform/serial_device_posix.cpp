@@ -107,6 +107,26 @@ Clock::duration characterTime(const SerialMode& mode) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(bits * 1'000'000'000LL / mode.baud));
 }
 
+// The lengths of the last four bursts that ended, 16 bits each (the newest
+// lowest), in one word that a read can load and store at once.
+using RecentBursts = std::uint64_t;
+constexpr int kBurstBits = 16;
+constexpr RecentBursts kBurstMask = (RecentBursts{1} << kBurstBits) - 1;
+
+RecentBursts rememberBurst(RecentBursts recent, std::size_t length) {
+  return (recent << kBurstBits) | std::min<RecentBursts>(length, kBurstMask);
+}
+
+// The bytes that a gather from the first byte of a burst waits for: the
+// longest of the recent bursts, an eighth more and two bytes of slack for a
+// burst a little longer than those (the numbers in a record vary); 0 when
+// no burst has ended yet. One short burst among records does not shorten it.
+std::size_t expectedBurst(RecentBursts recent) {
+  std::size_t longest = 0;
+  for (; recent != 0; recent >>= kBurstBits) longest = std::max<std::size_t>(longest, recent & kBurstMask);
+  return longest == 0 ? 0 : longest + longest / 8 + 2;
+}
+
 }  // namespace
 
 struct SerialDevice::Native {
@@ -115,6 +135,11 @@ struct SerialDevice::Native {
   Clock::duration byteTime;  // one character on the line: start, data, parity and stop bits
   // The last read filled up with the line at its full speed and no pause.
   std::atomic<bool> streaming{false};
+  // The bytes that earlier reads took of the burst in progress (0 when the
+  // line was quiet for a time-out after the last read's last byte), and the
+  // lengths of the bursts that ended last.
+  std::atomic<std::size_t> burstSoFar{0};
+  std::atomic<RecentBursts> recentBursts{0};
 };
 
 void SerialDevice::NativeRelease::operator()(Native* native) const {
@@ -216,9 +241,20 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   // speed without a pause) the gathers are kStreamGather long and may run
   // past the inter-byte deadline; the first take that falls short of what
   // the line could have carried, or finds nothing, goes back to kGather.
+  //
+  // Between bursts (records with a quiet line between them) the first byte
+  // of a burst starts one gather as long as the recent bursts have lasted,
+  // so that one take has the whole burst. A take that falls short of what
+  // the line could have carried shows that the line went quiet: the read
+  // then sleeps until the next byte or the inter-byte deadline, rather than
+  // gathering again. So a burst costs three wakes: its first byte, its
+  // gather and the time-out after it.
   const bool streamed = native.streaming.exchange(false);
+  const std::size_t takenBefore = native.burstSoFar.load(std::memory_order_relaxed);
+  const std::size_t expected = expectedBurst(native.recentBursts.load(std::memory_order_relaxed));
   bool paused = false;  // a take fell short, or found nothing
   bool gathering = false;
+  bool burstStart = false;  // this gather is the first of a burst
   Clock::time_point gatherStart;
   while (bytes.size() < n) {
     const auto now = Clock::now();
@@ -228,7 +264,11 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     if (gathering) {
       const bool longGather = streamed && !paused;
       const auto missing = static_cast<Clock::rep>(n - bytes.size());
-      const auto gather = std::min<Clock::duration>(longGather ? kStreamGather : kGather, native.byteTime * missing);
+      Clock::duration gather = longGather ? kStreamGather : kGather;
+      // The first byte is there: the rest of the expected burst follows it.
+      if (burstStart) gather = native.byteTime * static_cast<Clock::rep>(expected - 1);
+      gather = std::min<Clock::duration>(gather, native.byteTime * missing);
+      burstStart = false;
       gatherStart = now;
       int ready = pollUntil(&fds[1], 1, std::min(now + gather, longGather ? total : deadline));
       if (ready < 0 && errno != EINTR) return {ReadStatus::Error, {}};
@@ -244,7 +284,9 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       if (fds[0].revents & POLLNVAL) return {ReadStatus::Error, {}};
       // A byte came: let more gather first. A hang-up is taken at once.
       gathering = true;
-      if (!(fds[0].revents & (POLLHUP | POLLERR))) continue;
+      const bool hungUp = fds[0].revents & (POLLHUP | POLLERR);
+      burstStart = bytes.empty() && takenBefore == 0 && expected > 0 && !hungUp;
+      if (!hungUp) continue;
     }
 
     ssize_t got = ::read(fd, buffer, n - bytes.size());
@@ -253,7 +295,10 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
       const auto taken = Clock::now();
       // Two bytes of slack: the first and the last of a gather may each
       // have come just inside it.
-      if (native.byteTime * (got + 2) < taken - gatherStart) paused = true;
+      if (native.byteTime * (got + 2) < taken - gatherStart) {
+        paused = true;
+        gathering = false;  // the line went quiet meanwhile: sleep until the next byte
+      }
       afterLastByte = taken + kTimeout;
     } else if (got == 0) {
       return hangUp();
@@ -268,6 +313,15 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
     }
   }
   native.streaming.store(bytes.size() == n && !paused);
+  // The line was quiet for the inter-byte time-out: the burst is over.
+  const bool burstEnded = afterLastByte && Clock::now() >= *afterLastByte && bytes.size() < n;
+  if (burstEnded) {
+    const RecentBursts recent = native.recentBursts.load(std::memory_order_relaxed);
+    native.recentBursts.store(rememberBurst(recent, takenBefore + bytes.size()), std::memory_order_relaxed);
+    native.burstSoFar.store(0, std::memory_order_relaxed);
+  } else {
+    native.burstSoFar.store(takenBefore + bytes.size(), std::memory_order_relaxed);
+  }
   return {ReadStatus::Ok, std::move(bytes)};
 }
 

@@ -15,7 +15,8 @@
 // blanks, and whatever lies outside the label is cut off. With autoSize the
 // label takes the size of its text (unwrapped, plus its edge) whenever the
 // text is set, at creation too; width and height are then the size before
-// the first text.
+// the first text. The widget is a StaticText (static_text.h): a new text
+// repaints the inside of the edge and nothing else.
 //
 //   THILabel readout(box.client(), {.bounds = {.left = 5, .top = 35, .width = 176, .height = 35},
 //       .font = {.face = "Times New Roman"_cp, .points = 25, .bold = true},
@@ -30,13 +31,11 @@
 #include "colors.h"
 #include "core/points.h"
 #include "fonts.h"
+#include "static_text.h"
 
-class QLabel;
 class QWidget;
 
 namespace lotrix {
-
-enum class TextAlign { left, center };
 
 struct LabelSettings {
   Bounds bounds = {.left = 0, .top = 0, .width = 64, .height = 17};
@@ -57,7 +56,7 @@ class THILabel : NonCopyable {
   Input doText = input<&THILabel::setTextInput>(this, "doText");
   Input doEnabled = input<&THILabel::setEnabledInput>(this, "doEnabled");
 
-  QLabel* widget() const noexcept;
+  StaticText* widget() const noexcept;
   // The text shown, in Windows-1251. GUI thread.
   std::string text() const;
 
@@ -65,7 +64,7 @@ class THILabel : NonCopyable {
   void setTextInput(TData& data);
   void setEnabledInput(TData& data);
 
-  QPointer<QLabel> label_;
+  QPointer<StaticText> label_;
 };
 
 }  // namespace lotrix

@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 
 #include <QGroupBox>
-#include <QLabel>
 
 #include "connection_panel_fixture.h"
 #include "core/cp1251.h"
@@ -29,7 +28,7 @@ TEST_F(ConnectionPanelControls, AreLaidOutInTheBoxAndStartDisconnected) {
   EXPECT_EQ(box->geometry(), QRect(10, 60, 362, 80));
   EXPECT_EQ(static_cast<QGroupBox*>(box)->title(), QString::fromUtf8("Подключение"));
 
-  QLabel* label = inner().portLabel().widget();
+  StaticText* label = inner().portLabel().widget();
   EXPECT_EQ(label->parentWidget(), box);
   EXPECT_EQ(label->pos(), QPoint(25, 17));
   EXPECT_EQ(label->text(), QString::fromUtf8("Порт контроллера"));

@@ -5,7 +5,6 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 
 #include "core/cp1251.h"
@@ -138,7 +137,7 @@ TEST_F(Layout, ReadoutPanelLabelsTakeTheirPlaceFontColourAlignmentAndEdge) {
   const QColor buttonFace = QApplication::palette().color(QPalette::Button);
   for (const LabelLook& l : looks) {
     SCOPED_TRACE(l.name);
-    QLabel* label = l.label->widget();
+    StaticText* label = l.label->widget();
     EXPECT_EQ(label->parentWidget(), l.parent);
     EXPECT_EQ(label->geometry(), l.geometry);
     EXPECT_EQ(label->font().family(), QString::fromLatin1(l.face));
@@ -161,7 +160,7 @@ TEST_F(Layout, ReadoutPanelLabelsTakeTheirPlaceFontColourAlignmentAndEdge) {
 
 TEST_F(Layout, TheFirmwareCaptionSizesItselfToItsBoldText) {
   auto& f = panel().firmwarePanel.inner();
-  QLabel* caption = f.caption.widget();
+  StaticText* caption = f.caption.widget();
   EXPECT_EQ(caption->parentWidget(), f.strip.client());
   EXPECT_EQ(caption->text(), utf8("Версия прошивки контроллера:"));
   EXPECT_EQ(caption->font().family(), QStringLiteral("MS Sans Serif"));

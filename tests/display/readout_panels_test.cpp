@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 
 #include "core/cp1251.h"
 #include "panels_fixture.h"
@@ -177,7 +176,7 @@ TEST_F(Readouts, AnAmpersandIsDrawnNotTakenAsAMnemonic) {
 
 TEST_F(Readouts, ALongFirmwareVersionWrapsAtABlankAndIsCutOff) {
   showHost();
-  QLabel* readout = firmware().widget();
+  StaticText* readout = firmware().widget();
   const int lineHeight = QFontMetrics(readout->font()).height();
   ASSERT_LT(lineHeight, readout->height()) << "the second line begins inside the readout";
   const auto firstLine = [&](const char* text) {

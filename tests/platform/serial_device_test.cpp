@@ -1,6 +1,7 @@
 #include "platform/serial_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "support/pty_pair.h"
 #include "support/wait.h"
@@ -270,6 +272,69 @@ TEST_F(SerialDeviceTest, AStreamThatStopsEndsItsLastReadSoon) {
   // is for a loaded machine.
   EXPECT_LT(lastRead - lastSent, 250ms);
   EXPECT_EQ(after.bytes, "END");
+}
+
+// The voluntary context switches of the calling thread so far: how often it
+// has gone to sleep and been woken.
+long threadWakes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// Records at the line's speed with the line quiet between them, as the
+// controller sends them a few times a second: once a burst has ended, each
+// later one comes whole in a read of its own that sleeps three times (its
+// first byte, one gather, the time-out after it), and returns soon after
+// its last byte, late by a few bytes' time at most.
+TEST_F(SerialDeviceTest, BurstsBetweenQuietLinesCostThreeWakesEach) {
+  ASSERT_TRUE(device.open(R"(\\.\Com3)", kMode));
+  const auto byteTime = std::chrono::microseconds(1042);  // 9600 baud, 8N1
+  const std::vector<std::string> bursts = {std::string(48, 'a'), std::string(52, 'b'), std::string(50, 'c'),
+                                           std::string(49, 'd'), std::string(12, 'e'), std::string(50, 'f')};
+  for (int attempt = 0;; ++attempt) {
+    std::vector<Clock::time_point> lastSent(bursts.size());
+    std::atomic<bool> onTime{true};  // no byte went out a gather's slack late
+    std::jthread sender([&] {
+      for (std::size_t b = 0; b < bursts.size(); ++b) {
+        std::this_thread::sleep_for(150ms);
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < bursts[b].size(); ++i) {
+          std::this_thread::sleep_until(start + i * byteTime);
+          if (Clock::now() - (start + i * byteTime) > 3ms) onTime = false;
+          pty.send(bursts[b].substr(i, 1));
+        }
+        lastSent[b] = Clock::now();
+      }
+    });
+    std::vector<std::string> reads;
+    std::vector<long> wakes;
+    std::vector<Clock::time_point> returnedAt;
+    while (reads.size() < bursts.size()) {
+      const long before = threadWakes();
+      const ReadResult chunk = device.read(100);
+      const auto returned = Clock::now();
+      ASSERT_EQ(chunk.status, ReadStatus::Ok);
+      if (chunk.bytes.empty()) continue;
+      wakes.push_back(threadWakes() - before);
+      reads.push_back(chunk.bytes);
+      returnedAt.push_back(returned);
+    }
+    sender.join();
+    // A sender that fell behind the line proves nothing: again.
+    if (!onTime && attempt < 3) continue;
+    ASSERT_EQ(reads, bursts);
+    for (std::size_t b = 1; b < bursts.size(); ++b) {
+      EXPECT_LE(wakes[b], 3) << "burst " << b;
+      // The design's read ends 15 ms after the last byte; this one at most
+      // the expected burst's slack later, and the short burst by the time
+      // the longer ones take (the margin is for a loaded machine).
+      EXPECT_GE(returnedAt[b] - lastSent[b], 15ms) << "burst " << b;
+      EXPECT_LT(returnedAt[b] - lastSent[b], b == 4 ? 15ms + 60 * byteTime + 20ms : 15ms + 10 * byteTime + 20ms)
+          << "burst " << b;
+    }
+    break;
+  }
 }
 
 TEST_F(SerialDeviceTest, WriteSendsExactlyTheText) {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QFrame>
-#include <QLabel>
 #include <QPainter>
 
 #include "core/cp1251.h"
@@ -41,7 +41,7 @@ TEST_F(Label, TakesItsPlaceFontColoursAndEdge) {
   THILabel readout(host.get(), {.bounds = {.left = 5, .top = 35, .width = 176, .height = 35},
                                 .font = kReadoutFont, .fontColor = rgbColor(255, 0, 0),
                                 .align = TextAlign::center, .staticEdge = true});
-  QLabel* label = readout.widget();
+  StaticText* label = readout.widget();
   EXPECT_EQ(label->parentWidget(), host.get());
   EXPECT_EQ(label->geometry(), QRect(5, 35, 176, 35));
   EXPECT_EQ(label->font().family(), QStringLiteral("Times New Roman"));
@@ -212,7 +212,7 @@ TEST_F(Label, DrawsExactlyWhatTheFrameAndDrawingItsLinesDraw) {
   for (const Case& c : cases) {
     THILabel label(host.get(), {.bounds = {.width = c.width, .height = 60}, .text = c.text,
                                 .font = c.font, .align = c.align, .staticEdge = c.edge});
-    QLabel* widget = label.widget();
+    StaticText* widget = label.widget();
     const QImage drawn = imageOf(widget);
 
     QFrame frame(host.get());
@@ -277,6 +277,19 @@ TEST_F(Label, AutoSizeFollowsTheTextFromCreationOn) {
   call(caption.doText, TData("abc"));  // that one grows and shrinks: it asks
   QCoreApplication::processEvents();
   EXPECT_EQ(requests.count, 1);
+}
+
+// A readout announces no new value (that would be an accessibility event at
+// every value), but a screen reader that asks reads the value shown.
+TEST_F(Label, AScreenReaderReadsTheTextShown) {
+  THILabel readout(host.get(), {.bounds = {.width = 176, .height = 35}, .font = kReadoutFont,
+                                .align = TextAlign::center, .staticEdge = true});
+  call(readout.doText, TData("245"));
+  call(readout.doText, TData("Режим 1"_cp));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(readout.widget());
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8("Режим 1"));
 }
 
 }  // namespace

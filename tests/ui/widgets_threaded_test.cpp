@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <atomic>
@@ -41,7 +40,7 @@ TEST_F(FromAnotherThread, LabelTextsArriveOnTheGuiThreadInOrder) {
   // hand-over keeps the order of one thread's calls.
   std::vector<std::string> seen;
   bool allOnGuiThread = true;
-  QLabel* label = readout.widget();
+  StaticText* label = readout.widget();
   std::thread worker([&] {
     for (int i = 0; i < kValues; ++i) {
       call(readout.doText, TData(std::to_string(i) + " Режим"_cp.data()));
