@@ -3,9 +3,11 @@
 // on ($DISPLAY when the prefix's server started; one test at a time): the simulator's
 // pseudo-terminal is a COM port of the tests' wine prefix (a dosdevices
 // link), the port field takes its number, a click connects, the readouts
-// show the records' values, STOP reaches the simulator as "S", a COM number
-// that does not exist opens the warning box, and closing the window exits 0.
+// show the records' values, STOP reaches the simulator as "S", a line that
+// hangs up and a COM number that does not exist open the warning box, and
+// closing the window exits 0.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -163,6 +165,33 @@ TEST_F(WindowsMonitor, ConnectsShowsTheRecordsSendsStopAndClosesWithZero) {
       },
       30s);
   EXPECT_TRUE(stopped) << "simulator: " << simulatorSaid() << "\nmonitor: " << monitorSaid();
+
+  closeWindow();
+  const auto status = monitor_->waitForExit(20s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+}
+
+// The station's line goes away while connected (the simulator killed: its
+// pseudo-terminal hangs up, as an unplugged adapter does): within 2 s the
+// box, a stderr line with the system's reason, and the readouts stale.
+TEST_F(WindowsMonitor, ALineThatHangsUpEndsTheConnectionWithTheBoxWithinTwoSeconds) {
+  const int port = startSimulator();
+  startMonitor();
+  typePort(port);
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return look().readoutLive; }, 30s)) << monitorSaid();
+  ASSERT_TRUE(boxId().empty());
+
+  simulator_->signal(SIGKILL);
+  ASSERT_TRUE(simulator_->waitForExit(5s).has_value());
+  const auto gone = std::chrono::steady_clock::now();
+  EXPECT_TRUE(eventually([&] { return !boxId().empty(); }, 2s)) << monitorSaid();
+  const auto boxAfter = std::chrono::steady_clock::now() - gone;
+  EXPECT_LT(boxAfter, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(boxAfter).count() << " ms";
+  const std::string line = "lotrix: COM" + std::to_string(port) + ": the serial line failed: ";
+  EXPECT_TRUE(eventually([&] { return monitorSaid().find(line) != std::string::npos; }, 5s)) << monitorSaid();
+  EXPECT_NE(monitorSaid().find("(is the adapter plugged in?)"), std::string::npos) << monitorSaid();
+  EXPECT_TRUE(eventually([&] { return !look().readoutLive && !look().lampLit; }, 5s));
 
   closeWindow();
   const auto status = monitor_->waitForExit(20s);
