@@ -197,6 +197,26 @@ TEST(WindowsSerialErrors, EveryFailureOfAReadButItsTimeOutIsAHangUpWithTheSystem
   EXPECT_TRUE(timedOut.error.empty());
 }
 
+// A pseudo-terminal whose other side closes, as the line of an unplugged
+// adapter goes: the read waiting on it ends at once, a hang-up that says why.
+TEST_F(WindowsSerial, ALineWhoseOtherSideClosesIsAHangUpAtOnce) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  ReadResult result;
+  Clock::time_point ended;
+  std::thread reader([&] {
+    result = device.read(100);  // no data: it would wait 1515 ms
+    ended = Clock::now();
+  });
+  std::this_thread::sleep_for(200ms);
+  const auto hungUp = Clock::now();
+  peer.hangUp();
+  reader.join();
+  EXPECT_EQ(result.status, ReadStatus::HangUp);
+  EXPECT_LT(ended - hungUp, 500ms);
+  EXPECT_TRUE(result.error.english.ends_with(" (is the adapter plugged in?)")) << result.error.english;
+  EXPECT_EQ(device.read(100).status, ReadStatus::HangUp);
+}
+
 TEST_F(WindowsSerial, AfterAHangUpEveryReadReportsItWithoutSpinningUntilTheClose) {
   ASSERT_TRUE(device.open(path(), kMode));
   windows::failReadsWith(ERROR_BAD_COMMAND);
