@@ -19,9 +19,11 @@ std::vector<std::wstring> wideArguments();
 // lines). POSIX: nothing to do.
 void useParentConsole();
 
-// Windows: standard output in binary mode, so that a line feed is not
-// written as CR LF (a decoder's output is the same bytes on every system).
-// POSIX: nothing to do.
-void useBinaryStandardOutput();
+// Windows: standard input and output in binary mode, so that the bytes
+// read and written are the bytes that are there (the C runtime's text mode
+// turns CR LF into LF and ends the input at the first Ctrl-Z byte, and
+// writes a line feed as CR LF): a decoder gives the same bytes on every
+// system. POSIX: nothing to do.
+void useBinaryStandardStreams();
 
 }  // namespace lotrix::platform

@@ -8,6 +8,6 @@ std::vector<std::wstring> wideArguments() { return {}; }
 
 void useParentConsole() {}
 
-void useBinaryStandardOutput() {}
+void useBinaryStandardStreams() {}
 
 }  // namespace lotrix::platform

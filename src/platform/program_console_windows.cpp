@@ -51,6 +51,9 @@ void useParentConsole() {
   if (!error) toConsole(STD_ERROR_HANDLE, stderr);
 }
 
-void useBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+void useBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 }  // namespace lotrix::platform
