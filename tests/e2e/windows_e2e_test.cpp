@@ -90,9 +90,10 @@ class WindowsMonitor : public ::testing::Test {
     return 0;
   }
 
-  void startMonitor() {
-    const std::string command = "exec \"$0\" --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' 2>'" +
-                                (dir_ / "monitor.err").string() + "'";
+  // `arguments` as the shell reads them.
+  void startMonitor(const std::string& arguments = "") {
+    const std::string command = "exec \"$0\" --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' " +
+                                arguments + " 2>'" + (dir_ / "monitor.err").string() + "'";
     monitor_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command, LOTRIX_WINE_RUN},
                                               std::map<std::string, std::string>{{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "windows"}});
     ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 60s)) << "no monitor window: " << monitorSaid();
@@ -193,6 +194,27 @@ TEST_F(WindowsMonitor, ALineThatHangsUpEndsTheConnectionWithTheBoxWithinTwoSecon
   EXPECT_NE(monitorSaid().find("(is the adapter plugged in?)"), std::string::npos) << monitorSaid();
   EXPECT_TRUE(eventually([&] { return !look().readoutLive && !look().lampLit; }, 5s));
 
+  closeWindow();
+  const auto status = monitor_->waitForExit(20s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+}
+
+// Redirected to a file, the help and the diagnostics are UTF-8, and the help
+// speaks of Windows.
+TEST_F(WindowsMonitor, TheHelpAndTheDiagnosticsRedirectedAreUtf8) {
+  const std::filesystem::path help = dir_ / "help.txt";
+  run("'" LOTRIX_WINE_RUN "' --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' --help >'" +
+      help.string() + "' 2>&1");
+  const std::string text = fileText(help);
+  EXPECT_NE(text.find("from the \"\xD0\xA1\xD0\xA2\xD0\x9E\xD0\x9F\" button"), std::string::npos) << text;  // СТОП
+  EXPECT_NE(text.find("Ctrl+C"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LOTRIX_COM"), std::string::npos) << text;
+
+  // A run log's folder on a drive that is not there: told at start, its
+  // Cyrillic name in UTF-8, with backslashes.
+  startMonitor("--log 'Q:/\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB'");  // Журнал
+  const std::string told = "lotrix: run log: cannot create the folder Q:\\\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB: ";
+  EXPECT_TRUE(eventually([&] { return monitorSaid().find(told) != std::string::npos; }, 20s)) << monitorSaid();
   closeWindow();
   const auto status = monitor_->waitForExit(20s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
