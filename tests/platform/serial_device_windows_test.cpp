@@ -30,6 +30,25 @@ class WindowsSerial : public ::testing::Test {
     return result;
   }
 
+  // A read of 100 bytes with none coming (it would wait 1515 ms), and
+  // `end` 200 ms into it from this thread: what the read gave, and `after`
+  // how long after `end` began it returned.
+  template <typename End>
+  ReadResult readEndedBy(End end, Clock::duration& after) {
+    ReadResult result;
+    Clock::time_point ended;
+    std::thread reader([&] {
+      result = device.read(100);
+      ended = Clock::now();
+    });
+    std::this_thread::sleep_for(200ms);
+    const auto begun = Clock::now();
+    end();
+    reader.join();
+    after = ended - begun;
+    return result;
+  }
+
   const int port = testing::peerDataPort();
   testing::PeerControl peer;
   SerialDevice device;
@@ -79,18 +98,9 @@ TEST_F(WindowsSerial, TheStopCommandArrivesAsOneByte) {
 
 TEST_F(WindowsSerial, ACloseFromAnotherThreadEndsAReadAtOnce) {
   ASSERT_TRUE(device.open(path(), kMode));
-  Clock::time_point ended;
-  ReadResult result;
-  std::thread reader([&] {
-    result = device.read(100);  // no data: it would wait 1515 ms
-    ended = Clock::now();
-  });
-  std::this_thread::sleep_for(200ms);
-  const auto closed = Clock::now();
-  device.close();
-  reader.join();
-  EXPECT_EQ(result.status, ReadStatus::Closed);
-  EXPECT_LT(ended - closed, 200ms);
+  Clock::duration after{};
+  EXPECT_EQ(readEndedBy([&] { device.close(); }, after).status, ReadStatus::Closed);
+  EXPECT_LT(after, 200ms);
   EXPECT_FALSE(device.isOpen());
 }
 
@@ -201,18 +211,10 @@ TEST(WindowsSerialErrors, EveryFailureOfAReadButItsTimeOutIsAHangUpWithTheSystem
 // adapter goes: the read waiting on it ends at once, a hang-up that says why.
 TEST_F(WindowsSerial, ALineWhoseOtherSideClosesIsAHangUpAtOnce) {
   ASSERT_TRUE(device.open(path(), kMode));
-  ReadResult result;
-  Clock::time_point ended;
-  std::thread reader([&] {
-    result = device.read(100);  // no data: it would wait 1515 ms
-    ended = Clock::now();
-  });
-  std::this_thread::sleep_for(200ms);
-  const auto hungUp = Clock::now();
-  peer.hangUp();
-  reader.join();
+  Clock::duration after{};
+  const ReadResult result = readEndedBy([&] { peer.hangUp(); }, after);
   EXPECT_EQ(result.status, ReadStatus::HangUp);
-  EXPECT_LT(ended - hungUp, 500ms);
+  EXPECT_LT(after, 500ms);
   EXPECT_TRUE(result.error.english.ends_with(" (is the adapter plugged in?)")) << result.error.english;
   EXPECT_EQ(device.read(100).status, ReadStatus::HangUp);
 }
