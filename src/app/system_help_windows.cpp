@@ -6,9 +6,9 @@ QString systemHelp() {
   return QStringLiteral(
       "\n"
       "Ports:\n"
-      "  a port is the COM number that Windows gave the adapter (the Device\n"
-      "  Manager lists it under \"Ports (COM & LPT)\"): 3 or COM3 in the port\n"
-      "  field opens COM3; the field's list shows the ports there are\n"
+      "  a port is the COM number that Windows gave the adapter, as the\n"
+      "  Device Manager lists it under \"Ports (COM & LPT)\": 3 or COM3 in the\n"
+      "  port field opens COM3; the field's list shows the ports there are\n"
       "\n"
       "Environment:\n"
       "  QT_QPA_PLATFORM     the window system: windows or offscreen\n"
