@@ -41,6 +41,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/windows/README.txt DESTINATION .)
 
 set(CPACK_GENERATOR ZIP NSIS)
+# The values below reach cpack as they are written here (the NSIS lines'
+# quotes and backslashes included).
+set(CPACK_VERBATIM_VARIABLES ON)
 # The zip unpacks into a folder of its name.
 set(CPACK_ZIP_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_NAME lotrix)
@@ -62,7 +65,12 @@ set(CPACK_NSIS_URL_INFO_ABOUT ${LOTRIX_HOMEPAGE})
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # A 64-bit installer for the 64-bit programs (Debian's nsis has the stubs),
-# into "Program Files".
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# into "Program Files". The uninstaller removes the program's registry keys
+# and, once it is empty, the publisher's key above them, which CPack's
+# uninstaller leaves; files it did not install (run logs) stay.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+Function un.onUninstSuccess
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
+FunctionEnd")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 include(CPack)

@@ -8,8 +8,10 @@
 #   closes with exit status 0 (so the DLLs and plugins in it are enough);
 # - the installer: run silently, it leaves the programs, the licence and the
 #   Start-menu entry "Lotrix Monitor"; the installed lotrix.exe prints the
-#   version; the uninstaller, run silently, removes every file it installed
-#   and the entry.
+#   version and the registry holds the installer's keys; the uninstaller,
+#   run silently, removes every file it installed, the entry and every
+#   registry key of the program's (of its publisher too), and leaves the run
+#   logs that were written into the installation folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +29,19 @@ fail() {
 plain_wine() { env -u WINEPATH -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM wine "$@" </dev/null; }
 # The first line a program prints, CR removed.
 first_line() { plain_wine "$@" 2>/dev/null | head -n 1 | tr -d '\r'; }
+# The registry keys that the installer makes, as `reg export` names them
+# ("[HKEY_LOCAL_MACHINE\Software\<publisher>\Lotrix Monitor]"), in the
+# machine's and the user's software registry.
+vendor=$(sed -n 's/^set(CPACK_PACKAGE_VENDOR "\(.*\)")$/\1/p' cmake/WindowsPackaging.cmake)
+[ -n "$vendor" ] || fail "no CPACK_PACKAGE_VENDOR in cmake/WindowsPackaging.cmake"
+registry_of_ours() {
+  local root
+  for root in 'HKLM\Software' 'HKCU\Software'; do
+    plain_wine reg export "$root" "$work/registry.reg" /y >/dev/null 2>&1 || fail "cannot export $root"
+    iconv -f UTF-16LE -t UTF-8 "$work/registry.reg" | tr -d '\r' |
+      grep -F -e "\\$vendor]" -e "\\$vendor\\" -e '\Uninstall\Lotrix Monitor]' || true
+  done
+}
 
 rm -rf "$packages"
 cpack --config build/windows/CPackConfig.cmake -B "$packages" >/dev/null
@@ -83,16 +98,28 @@ done
 shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Lotrix Monitor/Lotrix Monitor.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "the installer made no Start-menu entry \"Lotrix Monitor\""
 [ "$(first_line "$unix_target/lotrix.exe" --version)" = "lotrix $version" ] || fail "the installed lotrix.exe --version"
-echo "ok: installed with the Start-menu entry; lotrix.exe --version prints lotrix $version"
+installed=$(registry_of_ours)
+for key in "\\$vendor]" "\\$vendor\\Lotrix Monitor]" '\Uninstall\Lotrix Monitor]'; do
+  grep -qF "$key" <<<"$installed" || fail "the installer made no registry key ending in $key: $installed"
+done
+echo "ok: installed with the Start-menu entry and its registry keys; lotrix.exe --version prints lotrix $version"
 
-# The uninstaller runs a copy of itself and returns at once: wait for it.
+# A run log that the user had written into the installation folder.
+mkdir -p "$unix_target/runs"
+echo "time,thermocouple" >"$unix_target/runs/lotrix-20260301-120000.csv"
+
+# The uninstaller runs a copy of itself and returns at once: wait for it
+# (its registry keys go last).
 plain_wine "$unix_target/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
+left=
 for _ in $(seq 60); do
-  [ -e "$unix_target" ] || break
+  left=$( (cd "$unix_target" && find . -mindepth 1 | sort | tr '\n' ' ') )
+  [ "$left" = "./runs ./runs/lotrix-20260301-120000.csv " ] && [ -z "$(registry_of_ours)" ] && break
   sleep 0.5
 done
-if [ -e "$unix_target" ]; then
-  fail "the uninstaller left: $(cd "$unix_target" && find . -mindepth 1 | tr '\n' ' ')"
-fi
+[ "$left" = "./runs ./runs/lotrix-20260301-120000.csv " ] || fail "the uninstaller left: $left"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu entry"
-echo "ok: the uninstaller removed every file and the entry"
+remaining=$(registry_of_ours)
+[ -z "$remaining" ] || fail "the uninstaller left in the registry: $remaining"
+rm -rf "$unix_target"
+echo "ok: the uninstaller removed every file, the entry and the registry keys, and left the run log"

@@ -2,7 +2,8 @@
 # The Windows step of the tests: the dependencies (from the cache, or built
 # when absent), the cross-build with warnings as errors, every Windows test
 # program under wine, the end-to-end run of lotrix.exe against this tree's
-# Linux simulator (built in build/werror), and the zip and the installer,
+# Linux simulator and of lotrix-decode.exe against its Linux decoder (built
+# in build/werror), and the zip and the installer,
 # with the installer run silently and then removed. Exits non-zero when
 # anything fails.
 #
@@ -51,10 +52,11 @@ step "Windows: tests under wine"
 ctest --preset windows -j "$jobs" --repeat until-pass:2 \
   -E '^(LabelSpacing\.AtTheDesignedSizeEverySecondSampleLabelAndEveryValueLabelStay|RunLogWithLineFaults\.GivesOnePairOfFilesPerSimulatedRun)$'
 
-step "Windows: lotrix.exe under wine against the simulator"
+step "Windows: lotrix.exe under wine against the simulator, lotrix-decode.exe against the Linux decoder"
 cmake --preset werror -DLOTRIX_WINDOWS_MONITOR="$PWD/build/windows/src/app/lotrix.exe" \
+  -DLOTRIX_WINDOWS_DECODE="$PWD/build/windows/tools/decode/lotrix-decode.exe" \
   -DLOTRIX_WINDOWS_QT_BIN="$deps/qt/bin" >/dev/null
-cmake --build build/werror -j "$jobs" --target windows_e2e_tests lotrix-sim
+cmake --build build/werror -j "$jobs" --target windows_e2e_tests lotrix-sim lotrix-decode
 WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --output-on-failure --repeat until-pass:2
 
 step "Windows: the zip and the installer"

@@ -101,14 +101,15 @@ void runMonitor(lotrix::CloseSignalWatch& closeSignals, lotrix::CloseDeadline& d
   deadline.setCloser({});
 }  // the network is released here, before the application object
 
-// Writes `text` and a line feed to standard output and closes it, so that a
-// failure of the last write is seen too; says so on stderr when it fails.
+// Writes UTF-8 `text` and a line feed to standard output (a Windows console
+// takes it as UTF-16) and closes it, so that a failure of the last write is
+// seen too; says so on stderr when it fails.
 bool printed(const std::string& text) {
   errno = 0;
-  const bool written = std::fputs((text.ends_with('\n') ? text : text + '\n').c_str(), stdout) >= 0;
+  const bool written = lotrix::platform::writeStandardOutput(text.ends_with('\n') ? text : text + '\n');
   if (written && std::fclose(stdout) == 0) return true;
-  std::fprintf(stderr, "lotrix: cannot write the output: %s\n",
-               std::strerror(errno != 0 ? errno : EIO));
+  lotrix::platform::writeRawStderr(lotrix::stderrLine(std::string("cannot write the output: ") +
+                                                      std::strerror(errno != 0 ? errno : EIO)));
   return false;
 }
 
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
   // and nothing else matters after an exact "/ih".
   const bool info = lotrix::isInfoSwitch(std::vector<std::string>(argv, argv + argc));
   lotrix::platform::useParentConsole();
+  // Every stderr line the same way: UTF-16 to a Windows console, as the
+  // close deadline's and the exit handler's lines go.
+  lotrix::setStderrWriter(&lotrix::platform::writeRawStderr);
   CommandLine command;
   if (!info) {
     // The system's wide arguments where it has them: a --log folder in any
@@ -137,16 +141,14 @@ int main(int argc, char** argv) {
         break;
       case CommandLine::Action::Help:
       case CommandLine::Action::Version:
-        return printed(command.text.toLocal8Bit().toStdString()) ? lotrix::kExitOk
-                                                                 : lotrix::kExitNotWritten;
+        return printed(command.text.toUtf8().toStdString()) ? lotrix::kExitOk : lotrix::kExitNotWritten;
       case CommandLine::Action::PrintNetwork:
         // The network is built but never shown: no window system is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         break;
       case CommandLine::Action::Error:
         // The text begins with "lotrix: " already.
-        std::fputs((lotrix::escapeControls(command.text.toLocal8Bit().toStdString()) + '\n').c_str(),
-                   stderr);
+        lotrix::platform::writeRawStderr(lotrix::escapeControls(command.text.toUtf8().toStdString()) + '\n');
         return lotrix::kExitUsage;
     }
   }

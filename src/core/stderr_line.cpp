@@ -1,5 +1,6 @@
 #include "core/stderr_line.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace lotrix {
@@ -31,8 +32,20 @@ std::string stderrLine(std::string_view message) {
   return "lotrix: " + escapeControls(message) + "\n";
 }
 
+namespace {
+
+std::atomic<StderrWriter> stderrWriter{nullptr};
+
+}  // namespace
+
+void setStderrWriter(StderrWriter writer) { stderrWriter.store(writer); }
+
 void tellStderr(std::string_view message) {
   const std::string line = stderrLine(message);
+  if (const StderrWriter writer = stderrWriter.load()) {
+    writer(line);
+    return;
+  }
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
 }

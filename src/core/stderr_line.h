@@ -20,7 +20,15 @@ std::string escapeControls(std::string_view text);
 // "lotrix: " + escapeControls(message) + "\n".
 std::string stderrLine(std::string_view message);
 
-// Writes stderrLine(message) to stderr through stdio and flushes it.
+// Writes stderrLine(message) through the stderr writer: by default to
+// stderr through stdio, flushed.
 void tellStderr(std::string_view message);
+
+// Where tellStderr's lines go from now on: a program names its system's own
+// writer (lotrix: platform::writeRawStderr, which writes to a Windows
+// console as UTF-16); null goes back to stdio. Set before other threads
+// tell anything.
+using StderrWriter = void (*)(std::string_view line);
+void setStderrWriter(StderrWriter writer);
 
 }  // namespace lotrix

@@ -54,7 +54,10 @@ void THICOM::open(TData& data) {
   const std::int32_t baud = readInt(dataBaud, data, kBaud);
 
   std::string name = "COM" + std::to_string(port.number);
-  if (auto device = portTable_().deviceFor(port.number)) name += " (" + *device + ")";
+  // The device file behind the port ("COM3 (/dev/ttyUSB0)"); Windows' own
+  // "\\.\COM3" adds nothing to the port's name.
+  const auto device = portTable_().deviceFor(port.number);
+  if (device && !device->starts_with("\\\\.\\")) name += " (" + *device + ")";
 
   platform::OpenResult result;
   std::int32_t connection;
@@ -117,10 +120,13 @@ void THICOM::read(TData& data) {
     // reporting the hang-up on every read until the port is closed.
     if (epoch != epoch_ || hangUpReported_ == epoch) return;
     hangUpReported_ = epoch;
-    failure = FailureReport::of(connection_, std::string(kHungUp),
-                                Reason::same(openedPort_ + ": ") +
-                                    Reason{"the serial line hung up (was the adapter unplugged?)",
-                                           "линия связи оборвалась (адаптер отключён?)"});
+    // The system's own words where it gives them (Windows), else the
+    // hang-up itself says what happened.
+    const Reason what = result.error.empty()
+                            ? Reason{"the serial line hung up (was the adapter unplugged?)",
+                                     "линия связи оборвалась (адаптер отключён?)"}
+                            : Reason{"the serial line failed: ", "линия связи оборвалась: "} + result.error;
+    failure = FailureReport::of(connection_, std::string(kHungUp), Reason::same(openedPort_ + ": ") + what);
   }
   onFailure.fire(failure.toData());
 }

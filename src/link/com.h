@@ -22,8 +22,10 @@
 //                capped at 4096, bytes and fires onRead with them: empty
 //                when nothing came within the time-outs or the read failed.
 //                Fires nothing when the port is closed or is closed during
-//                the read. A hang-up (adapter unplugged) fires onRead with
-//                an empty string and, once per open, fires onFailure. The
+//                the read. A hang-up (adapter unplugged; on Windows any
+//                failure of a read but its time-out) fires onRead with an
+//                empty string and, once per open, fires onFailure, with the
+//                system's message where the device gives one. The
 //                GUI-thread hand-overs that the events of one read cause go
 //                as one batch (core/hand_over_batch.h).
 //   doWrite      sends the value's text byte for byte and fires onWrite

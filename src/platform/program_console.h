@@ -4,6 +4,7 @@
 // standard output and error. Implemented per system (program_console_<system>.cpp).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lotrix::platform {
@@ -19,9 +20,18 @@ std::vector<std::wstring> wideArguments();
 // lines). POSIX: nothing to do.
 void useParentConsole();
 
-// Windows: standard output in binary mode, so that a line feed is not
-// written as CR LF (a decoder's output is the same bytes on every system).
-// POSIX: nothing to do.
-void useBinaryStandardOutput();
+// Writes UTF-8 `text` to standard output as the system shows it: to a
+// Windows console as UTF-16, so that Cyrillic shows whatever the console's
+// code page; to a file or a pipe, and on POSIX, as the UTF-8 bytes. False
+// when it could not all be written (on POSIX a failure may also show only
+// when stdout is closed).
+bool writeStandardOutput(std::string_view text);
+
+// Windows: standard input and output in binary mode, so that the bytes
+// read and written are the bytes that are there (the C runtime's text mode
+// turns CR LF into LF and ends the input at the first Ctrl-Z byte, and
+// writes a line feed as CR LF): a decoder gives the same bytes on every
+// system. POSIX: nothing to do.
+void useBinaryStandardStreams();
 
 }  // namespace lotrix::platform

@@ -1,6 +1,9 @@
-// POSIX: argv is the arguments, and standard error is what the parent gave.
+// POSIX: argv is the arguments, standard output and error are what the
+// parent gave, and text goes out as the bytes it is.
 
 #include "platform/program_console.h"
+
+#include <cstdio>
 
 namespace lotrix::platform {
 
@@ -8,6 +11,10 @@ std::vector<std::wstring> wideArguments() { return {}; }
 
 void useParentConsole() {}
 
-void useBinaryStandardOutput() {}
+bool writeStandardOutput(std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+void useBinaryStandardStreams() {}
 
 }  // namespace lotrix::platform

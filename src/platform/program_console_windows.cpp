@@ -1,5 +1,6 @@
-// Windows: the wide command line, and the parent's console for a program of
-// the GUI subsystem, which gets none of its own.
+// Windows: the wide command line, the parent's console for a program of the
+// GUI subsystem, which gets none of its own, and text written to it as the
+// console shows it.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 
+#include "platform/console_windows.h"
 #include "platform/program_console.h"
 
 namespace lotrix::platform {
@@ -51,6 +53,11 @@ void useParentConsole() {
   if (!error) toConsole(STD_ERROR_HANDLE, stderr);
 }
 
-void useBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+bool writeStandardOutput(std::string_view text) { return windows::writeStandardHandle(STD_OUTPUT_HANDLE, text); }
+
+void useBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 }  // namespace lotrix::platform

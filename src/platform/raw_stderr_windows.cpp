@@ -1,26 +1,15 @@
-// Standard error on Windows: WriteFile on the process's error handle, the
-// whole text in one call where the handle takes it, so that a line is never
-// split between writers.
+// Standard error on Windows: the process's error handle, without the C
+// runtime's streams (console_windows.h): UTF-16 to a console, the UTF-8
+// bytes to a file or a pipe, the whole text in one call where the handle
+// takes it, so that a line is never split between writers.
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstddef>
-
+#include "platform/console_windows.h"
 #include "platform/raw_stderr.h"
 
 namespace lotrix::platform {
 
-void writeRawStderr(std::string_view text) {
-  const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 1u << 20));
-    if (!WriteFile(handle, text.data() + done, chunk, &written, nullptr) || written == 0) return;
-    done += written;
-  }
-}
+void writeRawStderr(std::string_view text) { windows::writeStandardHandle(STD_ERROR_HANDLE, text); }
 
 }  // namespace lotrix::platform

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/reason.h"
 #include "platform/port_table.h"
@@ -29,14 +30,25 @@ namespace lotrix::platform {
 
 enum class ReadStatus {
   Ok,       // bytes holds what arrived within the time-outs; empty when nothing did
-  HangUp,   // the other side is gone (pty master closed, adapter unplugged)
+  // The line is gone: the other side closed (pty master), the adapter was
+  // unplugged, or (Windows) the system failed the read or its wait with any
+  // error but a time-out; the connection ends.
+  HangUp,
   Closed,   // the device is not open, or was closed while the read waited
-  Error,    // any other failure of the device
+  Error,    // POSIX: any other failure of the device
 };
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Closed;
   std::string bytes;  // empty unless status is Ok
+  // HangUp on Windows: the system's message for the error, with the hint
+  // "(is the adapter plugged in?)" for the errors of a removed adapter;
+  // empty where the hang-up says all there is (POSIX).
+  Reason error;
+
+  ReadResult() = default;
+  ReadResult(ReadStatus readStatus, std::string readBytes, Reason why = {})
+      : status(readStatus), bytes(std::move(readBytes)), error(std::move(why)) {}
 };
 
 struct OpenResult {

@@ -47,19 +47,28 @@ std::string systemMessage(DWORD error) {
 
 }  // namespace
 
-// Windows refuses a port that another program holds with "access denied".
+namespace {
+
+const Reason kInUse{" (is the port in use by another program?)", " (порт занят другой программой?)"};
+const Reason kPluggedIn{" (is the adapter plugged in?)", " (адаптер подключён?)"};
+
+}  // namespace
+
+// Windows refuses a port that another program holds with "access denied",
+// or a sharing or lock violation, depending on the driver.
 Reason windows::systemError(const std::string& port, unsigned long error, Reason what) {
   if (!what.empty()) what += Reason::same(": ");
   Reason text = Reason::same(port + ": ") + what + Reason::same(systemMessage(error));
   switch (error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_BUSY: text += {" (is the port in use by another program?)", " (порт занят другой программой?)"}; break;
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_BUSY: text += kInUse; break;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_NOT_READY: text += {" (is the adapter plugged in?)", " (адаптер подключён?)"}; break;
+    case ERROR_NOT_READY: text += kPluggedIn; break;
     default: break;
   }
   return text;
@@ -89,20 +98,24 @@ enum class Wait { Done, Woken, Failed };
 
 }  // namespace
 
-ReadStatus windows::readStatusFor(unsigned long error) {
+ReadResult windows::failedRead(unsigned long error) {
   switch (error) {
-    case ERROR_OPERATION_ABORTED: return ReadStatus::Closed;  // cancelled by a close
-    // What the drivers of USB serial adapters give once the adapter is gone.
+    case ERROR_TIMEOUT: return {ReadStatus::Ok, {}};
+    // What the drivers of USB serial adapters give once the adapter is gone
+    // (and wine once the other side of a pseudo-terminal has closed).
+    case ERROR_FILE_NOT_FOUND:
     case ERROR_ACCESS_DENIED:
+    case ERROR_INVALID_HANDLE:
+    case ERROR_BAD_UNIT:
+    case ERROR_NOT_READY:
     case ERROR_BAD_COMMAND:
     case ERROR_GEN_FAILURE:
-    case ERROR_NOT_READY:
-    case ERROR_DEVICE_REMOVED:
-    case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_DEV_NOT_EXIST:
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_INVALID_HANDLE: return ReadStatus::HangUp;
-    default: return ReadStatus::Error;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_OPERATION_ABORTED:  // not by a close: the driver ended the call
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED: return {ReadStatus::HangUp, {}, Reason::same(systemMessage(error)) + kPluggedIn};
+    default: return {ReadStatus::HangUp, {}, Reason::same(systemMessage(error))};
   }
 }
 
@@ -120,6 +133,9 @@ void SerialDevice::NativeRelease::operator()(Native* native) const {
 
 namespace {
 
+// Whether the device's wake event is set: a close is under way.
+bool woken(HANDLE wake) { return WaitForSingleObject(wake, 0) == WAIT_OBJECT_0; }
+
 // Waits for `io` on `handle` to complete, or for the wake event; on a wake
 // the I/O is cancelled and its end awaited. `transferred` is what completed.
 Wait finish(HANDLE handle, HANDLE wake, OVERLAPPED& io, BOOL started, DWORD& transferred, DWORD& error) {
@@ -131,9 +147,12 @@ Wait finish(HANDLE handle, HANDLE wake, OVERLAPPED& io, BOOL started, DWORD& tra
   const HANDLE events[2] = {io.hEvent, wake};
   const DWORD which = WaitForMultipleObjects(2, events, FALSE, INFINITE);
   if (which != WAIT_OBJECT_0) {
+    const DWORD waitError = GetLastError();
     CancelIoEx(handle, &io);
     GetOverlappedResult(handle, &io, &transferred, TRUE);
-    return Wait::Woken;
+    if (which == WAIT_OBJECT_0 + 1) return Wait::Woken;
+    error = waitError;  // the wait itself failed
+    return Wait::Failed;
   }
   if (!GetOverlappedResult(handle, &io, &transferred, TRUE)) {
     error = GetLastError();
@@ -194,11 +213,11 @@ ReadResult SerialDevice::waitAfterHangUp(Native& native) {
 
 ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   if (n == 0) return {ReadStatus::Ok, {}};
-  if (WaitForSingleObject(native.wake.handle, 0) == WAIT_OBJECT_0) return {ReadStatus::Closed, {}};
-  if (const DWORD injected = injectedReadError.load(); injected != 0) return {windows::readStatusFor(injected), {}};
+  if (woken(native.wake.handle)) return {ReadStatus::Closed, {}};
+  if (const DWORD injected = injectedReadError.load(); injected != 0) return windows::failedRead(injected);
 
   Event done;
-  if (done.handle == nullptr) return {ReadStatus::Error, {}};
+  if (done.handle == nullptr) return windows::failedRead(GetLastError());
   OVERLAPPED io{};
   io.hEvent = done.handle;
   std::string bytes(n, '\0');
@@ -207,11 +226,13 @@ ReadResult SerialDevice::readNative(Native& native, std::size_t n) {
   const BOOL started = ReadFile(native.handle, bytes.data(), static_cast<DWORD>(n), nullptr, &io);
   switch (finish(native.handle, native.wake.handle, io, started, got, error)) {
     case Wait::Woken: return {ReadStatus::Closed, {}};
-    case Wait::Failed:
-      // A read that the time-outs end completes with a time-out status
-      // under wine (a success on Windows): what came is the chunk.
-      if (error != ERROR_TIMEOUT) return {windows::readStatusFor(error), {}};
-      break;
+    case Wait::Failed: {
+      // A failure that a close under way caused is the close.
+      if (woken(native.wake.handle)) return {ReadStatus::Closed, {}};
+      ReadResult failed = windows::failedRead(error);
+      if (failed.status != ReadStatus::Ok) return failed;
+      break;  // the time-outs ended it: what came is the chunk
+    }
     case Wait::Done: break;
   }
   bytes.resize(got);
@@ -230,7 +251,7 @@ std::size_t SerialDevice::writeNative(Native& native, std::string_view bytes, bo
     case Wait::Woken: return 0;
     case Wait::Failed:
       if (error == ERROR_TIMEOUT) return put;  // the write time-outs ran out
-      hungUp = windows::readStatusFor(error) == ReadStatus::HangUp;
+      hungUp = !woken(native.wake.handle);
       return 0;
     case Wait::Done: break;
   }

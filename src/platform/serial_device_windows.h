@@ -16,10 +16,14 @@ namespace lotrix::platform::windows {
 // of the POSIX side where the error has one, in English and Russian.
 Reason systemError(const std::string& port, unsigned long error, Reason what = {});
 
-// Closed for a cancelled call (a close woke it), HangUp for the errors that
-// the drivers of USB serial adapters give once the adapter is gone, Error
-// for any other.
-ReadStatus readStatusFor(unsigned long error);
+// What a read gives whose ReadFile, or the wait for it, failed with `error`
+// while the device was not being closed. ERROR_TIMEOUT, with which wine
+// ends a read that its time-outs end (Windows completes it), is no failure:
+// Ok, and what came is the chunk. Every other error ends the connection:
+// HangUp, with the system's message and, for the errors that the drivers of
+// USB serial adapters give once the adapter is gone, the hint
+// "(is the adapter plugged in?)".
+ReadResult failedRead(unsigned long error);
 
 // While not 0, every read of an open device fails with this system error
 // instead of reading. For tests.

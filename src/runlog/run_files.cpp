@@ -9,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/folder.h"
 #include "platform/path_text.h"
 
 namespace lotrix {
@@ -70,8 +71,7 @@ void RunFiles::setWriteHook(WriteHook hook) {
 }
 
 bool RunFiles::ensureFolder(const std::filesystem::path& folder, Reason& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::error_code ec = platform::makeFolders(folder);
   if (!ec && std::filesystem::is_directory(folder, ec)) return true;
   error = Reason{"cannot create the folder ", "не удалось создать папку "} +
           Reason::same(platform::pathText(folder) + ": ") +

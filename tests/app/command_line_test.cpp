@@ -226,13 +226,34 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
 
 TEST(CommandLine, HelpListsOptionsEnvironmentAndExitStatus) {
   const QString help = parse({"--help"}).text;
-  for (const char* part : {"Usage: lotrix", "/ih", "--help", "--version", "--log", "LOTRIX_COM<N>",
-                           "Exit status:", "2  a bad command line"}) {
+  for (const char* part : {"Usage: lotrix", "/ih", "--help", "--version", "--log", "Environment:",
+                           "QT_QPA_PLATFORM", "Exit status:", "2  a bad command line"}) {
     EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part << "\n" << help.toStdString();
   }
   // Qt's own options stay out of the list, and the text names no build path.
   EXPECT_FALSE(help.contains("--stylesheet")) << help.toStdString();
   EXPECT_FALSE(help.contains("/usr/bin")) << help.toStdString();
+}
+
+// The help's last paragraphs are those of the system built for: its ports,
+// its window systems and what closes the window there, and nothing of the
+// other system's.
+TEST(CommandLine, HelpNamesTheThingsOfTheSystemItWasBuiltFor) {
+#ifdef _WIN32
+  const char* const named[] = {"COM3", "Device Manager", "Ctrl+C", "that console is closed",
+                               "windows or offscreen"};
+  const char* const foreign[] = {"LOTRIX_COM", "/dev/", "ttyUSB", "ttyACM", "SIGINT", "SIGTERM",
+                                 "SIGHUP", "xcb", "wayland", "X server", "compositor"};
+#else
+  const char* const named[] = {"LOTRIX_COM<N>=PATH", "/dev/pts/3", "ttyUSB*", "SIGHUP",
+                               "xcb, wayland or offscreen", "the X server or the compositor"};
+  const char* const foreign[] = {"Ctrl+C", "Device Manager"};
+#endif
+  const QString help = parse({"--help"}).text;
+  for (const char* part : named) EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part << "\n" << help.toStdString();
+  for (const char* part : foreign) {
+    EXPECT_FALSE(help.contains(QString::fromUtf8(part), Qt::CaseInsensitive)) << part << "\n" << help.toStdString();
+  }
 }
 
 // Every option the help lists has its paragraph in the manual page.

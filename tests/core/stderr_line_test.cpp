@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lotrix {
 namespace {
 
@@ -19,6 +21,16 @@ TEST(StderrLine, ControlCharactersAreEscapedSoAMessageIsOneLine) {
   };
   for (const Case& c : cases) EXPECT_EQ(escapeControls(c.in), c.out) << c.in;
   EXPECT_EQ(stderrLine("run log: x\ny"), "lotrix: run log: x\\ny\n");
+}
+
+std::string told;  // what the writer below was given
+
+TEST(StderrLine, ToldLinesGoWholeToTheProgramsWriterOnceItNamesOne) {
+  setStderrWriter([](std::string_view line) { told += line; });
+  tellStderr("папка C:\\Журналы\nlotrix: forged");
+  tellStderr("second");
+  setStderrWriter(nullptr);
+  EXPECT_EQ(told, "lotrix: папка C:\\Журналы\\nlotrix: forged\nlotrix: second\n");
 }
 
 }  // namespace

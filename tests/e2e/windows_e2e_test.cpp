@@ -3,10 +3,12 @@
 // on ($DISPLAY when the prefix's server started; one test at a time): the simulator's
 // pseudo-terminal is a COM port of the tests' wine prefix (a dosdevices
 // link), the port field takes its number, a click connects, the readouts
-// show the records' values, STOP reaches the simulator as "S", a COM number
-// that does not exist opens the warning box, closing the window exits 0, and
-// --stop-above stops the simulator's run without a click.
+// show the records' values, STOP reaches the simulator as "S", a line that
+// hangs up and a COM number that does not exist open the warning box,
+// closing the window exits 0, and --stop-above stops the simulator's run
+// without a click.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,10 +91,10 @@ class WindowsMonitor : public ::testing::Test {
     return 0;
   }
 
-  // `options`: the monitor's command line options, as the shell reads them.
-  void startMonitor(const std::string& options = {}) {
+  // `arguments` as the shell reads them.
+  void startMonitor(const std::string& arguments = "") {
     const std::string command = "exec \"$0\" --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' " +
-                                options + " 2>'" + (dir_ / "monitor.err").string() + "'";
+                                arguments + " 2>'" + (dir_ / "monitor.err").string() + "'";
     monitor_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command, LOTRIX_WINE_RUN},
                                               std::map<std::string, std::string>{{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "windows"}});
     ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 60s)) << "no monitor window: " << monitorSaid();
@@ -186,6 +188,54 @@ TEST_F(WindowsMonitor, TheStopGuardStopsTheRunByItself) {
       << monitorSaid();
   EXPECT_TRUE(eventually([&] { return !boxId().empty(); }, 10s));
 
+  closeWindow();
+  const auto status = monitor_->waitForExit(20s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+}
+
+// The station's line goes away while connected (the simulator killed: its
+// pseudo-terminal hangs up, as an unplugged adapter does): within 2 s the
+// box, a stderr line with the system's reason, and the readouts stale.
+TEST_F(WindowsMonitor, ALineThatHangsUpEndsTheConnectionWithTheBoxWithinTwoSeconds) {
+  const int port = startSimulator();
+  startMonitor();
+  typePort(port);
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return look().readoutLive; }, 30s)) << monitorSaid();
+  ASSERT_TRUE(boxId().empty());
+
+  simulator_->signal(SIGKILL);
+  ASSERT_TRUE(simulator_->waitForExit(5s).has_value());
+  const auto gone = std::chrono::steady_clock::now();
+  EXPECT_TRUE(eventually([&] { return !boxId().empty(); }, 2s)) << monitorSaid();
+  const auto boxAfter = std::chrono::steady_clock::now() - gone;
+  EXPECT_LT(boxAfter, 2s) << std::chrono::duration_cast<std::chrono::milliseconds>(boxAfter).count() << " ms";
+  const std::string line = "lotrix: COM" + std::to_string(port) + ": the serial line failed: ";
+  EXPECT_TRUE(eventually([&] { return monitorSaid().find(line) != std::string::npos; }, 5s)) << monitorSaid();
+  EXPECT_NE(monitorSaid().find("(is the adapter plugged in?)"), std::string::npos) << monitorSaid();
+  EXPECT_TRUE(eventually([&] { return !look().readoutLive && !look().lampLit; }, 5s));
+
+  closeWindow();
+  const auto status = monitor_->waitForExit(20s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();
+}
+
+// Redirected to a file, the help and the diagnostics are UTF-8, and the help
+// speaks of Windows.
+TEST_F(WindowsMonitor, TheHelpAndTheDiagnosticsRedirectedAreUtf8) {
+  const std::filesystem::path help = dir_ / "help.txt";
+  run("'" LOTRIX_WINE_RUN "' --dlls '" LOTRIX_WINDOWS_QT_BIN "' '" LOTRIX_WINDOWS_MONITOR "' --help >'" +
+      help.string() + "' 2>&1");
+  const std::string text = fileText(help);
+  EXPECT_NE(text.find("from the \"\xD0\xA1\xD0\xA2\xD0\x9E\xD0\x9F\" button"), std::string::npos) << text;  // СТОП
+  EXPECT_NE(text.find("Ctrl+C"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LOTRIX_COM"), std::string::npos) << text;
+
+  // A run log's folder on a drive that is not there: told at start, its
+  // Cyrillic name in UTF-8, with backslashes.
+  startMonitor("--log 'Q:/\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB'");  // Журнал
+  const std::string told = "lotrix: run log: cannot create the folder Q:\\\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB: ";
+  EXPECT_TRUE(eventually([&] { return monitorSaid().find(told) != std::string::npos; }, 20s)) << monitorSaid();
   closeWindow();
   const auto status = monitor_->waitForExit(20s);
   EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status) << "\n" << monitorSaid();

@@ -1,7 +1,7 @@
 // THICOM on Windows, on a COM port that com-peer links to a pseudo-terminal:
-// the port field's number opens it, the stop command goes out, and the
-// errors the system gives for an adapter pulled out mid-read (at the
-// device's seam: wine cannot pull one out) are one hang-up report.
+// the port field's number opens it, the stop command goes out, and a read
+// that the system fails (at the device's seam: wine cannot pull an adapter
+// out) is one hang-up report.
 
 #include <gtest/gtest.h>
 
@@ -65,19 +65,33 @@ TEST_F(WindowsCom, AnAbsentPortIsAFailedOpenThatSaysWhy) {
   EXPECT_NE(reports[0].line.find("(is the adapter plugged in?)"), std::string::npos) << reports[0].line;
 }
 
-TEST_F(WindowsCom, AnAdapterPulledOutMidReadIsOneHangUpOfItsConnection) {
-  for (unsigned long error : {ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_GEN_FAILURE, ERROR_DEVICE_REMOVED}) {
-    SCOPED_TRACE(error);
+// Any failure of a read ends the connection: one report, with the system's
+// message, and the hint only for the errors of a removed adapter.
+TEST_F(WindowsCom, AReadThatFailsIsOneHangUpOfItsConnectionThatSaysWhy) {
+  struct Case {
+    unsigned long error;
+    bool removed;
+  };
+  for (const Case c : {Case{ERROR_ACCESS_DENIED, true}, Case{ERROR_BAD_COMMAND, true}, Case{ERROR_GEN_FAILURE, true},
+                       Case{ERROR_DEVICE_REMOVED, true}, Case{ERROR_BROKEN_PIPE, true},
+                       Case{ERROR_OPERATION_ABORTED, true}, Case{ERROR_INVALID_PARAMETER, false}}) {
+    SCOPED_TRACE(c.error);
     call(com.doClose);
     platform::windows::failReadsWith(0);
     open();
     ASSERT_TRUE(com.isOpen());
-    platform::windows::failReadsWith(error);
+    platform::windows::failReadsWith(c.error);
     for (int i = 0; i < 3; ++i) call(com.doRead, TData(100));
     EXPECT_EQ(reads.take(), (std::vector<std::string>{"", "", ""}));
     const auto reports = failures.take();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].line.find("hung up"), std::string::npos) << reports[0].line;
+    const std::string& line = reports[0].line;
+    const std::string port = "COM" + std::to_string(testing::peerDataPort());
+    EXPECT_EQ(line.rfind(port + ": the serial line failed: ", 0), 0u) << line;
+    EXPECT_NE(line.find(platform::windows::failedRead(c.error).error.english), std::string::npos) << line;
+    EXPECT_EQ(line.ends_with(" (is the adapter plugged in?)"), c.removed) << line;
+    EXPECT_EQ(reports[0].headline, "Связь с контроллером потеряна.");
+    EXPECT_NE(reports[0].detail.find("линия связи оборвалась: "), std::string::npos) << reports[0].detail;
   }
 }
 

@@ -30,6 +30,25 @@ class WindowsSerial : public ::testing::Test {
     return result;
   }
 
+  // A read of 100 bytes with none coming (it would wait 1515 ms), and
+  // `end` 200 ms into it from this thread: what the read gave, and `after`
+  // how long after `end` began it returned.
+  template <typename End>
+  ReadResult readEndedBy(End end, Clock::duration& after) {
+    ReadResult result;
+    Clock::time_point ended;
+    std::thread reader([&] {
+      result = device.read(100);
+      ended = Clock::now();
+    });
+    std::this_thread::sleep_for(200ms);
+    const auto begun = Clock::now();
+    end();
+    reader.join();
+    after = ended - begun;
+    return result;
+  }
+
   const int port = testing::peerDataPort();
   testing::PeerControl peer;
   SerialDevice device;
@@ -79,18 +98,9 @@ TEST_F(WindowsSerial, TheStopCommandArrivesAsOneByte) {
 
 TEST_F(WindowsSerial, ACloseFromAnotherThreadEndsAReadAtOnce) {
   ASSERT_TRUE(device.open(path(), kMode));
-  Clock::time_point ended;
-  ReadResult result;
-  std::thread reader([&] {
-    result = device.read(100);  // no data: it would wait 1515 ms
-    ended = Clock::now();
-  });
-  std::this_thread::sleep_for(200ms);
-  const auto closed = Clock::now();
-  device.close();
-  reader.join();
-  EXPECT_EQ(result.status, ReadStatus::Closed);
-  EXPECT_LT(ended - closed, 200ms);
+  Clock::duration after{};
+  EXPECT_EQ(readEndedBy([&] { device.close(); }, after).status, ReadStatus::Closed);
+  EXPECT_LT(after, 200ms);
   EXPECT_FALSE(device.isOpen());
 }
 
@@ -140,6 +150,7 @@ TEST(WindowsSerialErrors, TheHintsAreThoseOfThePosixSide) {
   const Case cases[] = {
       {ERROR_ACCESS_DENIED, " (is the port in use by another program?)", " (порт занят другой программой?)"},
       {ERROR_SHARING_VIOLATION, " (is the port in use by another program?)", " (порт занят другой программой?)"},
+      {ERROR_LOCK_VIOLATION, " (is the port in use by another program?)", " (порт занят другой программой?)"},
       {ERROR_FILE_NOT_FOUND, " (is the adapter plugged in?)", " (адаптер подключён?)"},
       {ERROR_DEVICE_NOT_CONNECTED, " (is the adapter plugged in?)", " (адаптер подключён?)"},
   };
@@ -163,15 +174,49 @@ TEST_F(WindowsSerial, AReopenLetsTheFirstHandleGo) {
   EXPECT_TRUE(other.open(path(), kMode));
 }
 
-// Wine cannot pull an adapter out; the device is made to fail its reads
-// with the errors the system gives for one that is gone.
-TEST(WindowsSerialErrors, TheErrorsOfARemovedAdapterAreAHangUp) {
-  for (unsigned long error : {ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_GEN_FAILURE, ERROR_NOT_READY,
-                              ERROR_DEVICE_REMOVED, ERROR_DEVICE_NOT_CONNECTED, ERROR_DEV_NOT_EXIST}) {
-    EXPECT_EQ(windows::readStatusFor(error), ReadStatus::HangUp) << error;
+// Wine cannot pull an adapter out: the codes its drivers give are taken at
+// the seam. Every one but the time-out ends the connection with the
+// system's message; those of a removed adapter add the hint.
+TEST(WindowsSerialErrors, EveryFailureOfAReadButItsTimeOutIsAHangUpWithTheSystemsMessage) {
+  struct Case {
+    unsigned long error;
+    bool removed;  // the hint "(is the adapter plugged in?)"
+  };
+  const Case cases[] = {
+      {ERROR_ACCESS_DENIED, true},     {ERROR_BAD_COMMAND, true},          {ERROR_DEVICE_REMOVED, true},
+      {ERROR_GEN_FAILURE, true},       {ERROR_OPERATION_ABORTED, true},    {ERROR_FILE_NOT_FOUND, true},
+      {ERROR_BROKEN_PIPE, true},       {ERROR_NOT_READY, true},            {ERROR_DEVICE_NOT_CONNECTED, true},
+      {ERROR_DEV_NOT_EXIST, true},     {ERROR_INVALID_HANDLE, true},       {ERROR_BAD_UNIT, true},
+      {ERROR_INVALID_PARAMETER, false}, {ERROR_CRC, false},                {ERROR_IO_DEVICE, false},
+      {ERROR_SEM_TIMEOUT, false},      {0x2A5A, false},  // no such code: "error 10842"
+  };
+  const std::string hint = " (is the adapter plugged in?)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    const ReadResult result = windows::failedRead(c.error);
+    EXPECT_EQ(result.status, ReadStatus::HangUp);
+    EXPECT_TRUE(result.bytes.empty());
+    const std::string& said = result.error.english;
+    EXPECT_EQ(said.ends_with(hint), c.removed) << said;
+    EXPECT_EQ(result.error.russian.ends_with(" (адаптер подключён?)"), c.removed) << result.error.russian;
+    EXPECT_GT(said.size(), c.removed ? hint.size() : 0u) << said;  // the system's message comes first
   }
-  EXPECT_EQ(windows::readStatusFor(ERROR_OPERATION_ABORTED), ReadStatus::Closed);
-  EXPECT_EQ(windows::readStatusFor(ERROR_INVALID_PARAMETER), ReadStatus::Error);
+  EXPECT_NE(windows::failedRead(0x2A5A).error.english.find("10842"), std::string::npos);
+  const ReadResult timedOut = windows::failedRead(ERROR_TIMEOUT);
+  EXPECT_EQ(timedOut.status, ReadStatus::Ok);
+  EXPECT_TRUE(timedOut.error.empty());
+}
+
+// A pseudo-terminal whose other side closes, as the line of an unplugged
+// adapter goes: the read waiting on it ends at once, a hang-up that says why.
+TEST_F(WindowsSerial, ALineWhoseOtherSideClosesIsAHangUpAtOnce) {
+  ASSERT_TRUE(device.open(path(), kMode));
+  Clock::duration after{};
+  const ReadResult result = readEndedBy([&] { peer.hangUp(); }, after);
+  EXPECT_EQ(result.status, ReadStatus::HangUp);
+  EXPECT_LT(after, 500ms);
+  EXPECT_TRUE(result.error.english.ends_with(" (is the adapter plugged in?)")) << result.error.english;
+  EXPECT_EQ(device.read(100).status, ReadStatus::HangUp);
 }
 
 TEST_F(WindowsSerial, AfterAHangUpEveryReadReportsItWithoutSpinningUntilTheClose) {

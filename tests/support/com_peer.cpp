@@ -17,6 +17,8 @@
 //   drip <count> <ms>     <count> bytes "0123456789..." one every <ms> ms
 //   take                  answered "got <hex>\n" with what the data port has
 //                         received since the last take (then "ok\n")
+//   hangup                the data port's other side closes for good, as the
+//                         line of an unplugged adapter goes
 
 #include <fcntl.h>
 #include <poll.h>
@@ -147,6 +149,9 @@ int main(int argc, char** argv) {
           std::this_thread::sleep_until(start + std::chrono::milliseconds(ms) * i);
           writeAll(data.master, std::string(1, static_cast<char>('0' + i % 10)));
         }
+      } else if (command == "hangup") {
+        ::close(data.master);
+        data.master = -1;  // poll() passes over it from now on
       } else if (command == "take") {
         drain(data.master, received);
         writeAll(control.master, "got " + lotrix::testing::hexText(received) + "\n");

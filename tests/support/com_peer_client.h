@@ -44,6 +44,8 @@ class PeerControl {
   void send(std::string_view bytes) { command("send " + hexText(bytes)); }
   // `count` bytes, one every `ms` milliseconds; returns after the last.
   void drip(int count, int ms) { command("drip " + std::to_string(count) + " " + std::to_string(ms)); }
+  // The data port's other side closes for good.
+  void hangUp() { command("hangup"); }
   // What the data port received since the last take.
   std::string take() {
     const std::string answer = command("take");

@@ -46,7 +46,7 @@ int closeOutput(int status) {
 
 int main(int argc, char** argv) {
   using namespace lotrix::decode;
-  lotrix::platform::useBinaryStandardOutput();
+  lotrix::platform::useBinaryStandardStreams();
   const ParsedOptions parsed =
       parseOptions(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (!parsed.options) {
