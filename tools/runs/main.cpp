@@ -8,6 +8,7 @@
 
 #include "core/version.h"
 #include "platform/program_console.h"
+#include "platform/raw_stderr.h"
 #include "runs/runs_job.h"
 #include "runs/runs_options.h"
 
@@ -26,10 +27,14 @@ std::vector<std::string> arguments(int argc, char** argv) {
   return args;
 }
 
+// Standard output and error go out as UTF-8, or as UTF-16 to a Windows
+// console, so that a Cyrillic folder's name shows on any code page.
+void tell(const std::string& line) { lotrix::platform::writeRawStderr("lotrix-runs: " + line + "\n"); }
+
 int written(const std::string& text, int status) {
-  const bool wrote = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  const bool wrote = lotrix::platform::writeStandardOutput(text);
   if (std::fclose(stdout) != 0 || !wrote) {
-    std::fprintf(stderr, "lotrix-runs: cannot write the output: %s\n", std::strerror(errno != 0 ? errno : EIO));
+    tell(std::string("cannot write the output: ") + std::strerror(errno != 0 ? errno : EIO));
     return 2;
   }
   return status;
@@ -39,10 +44,11 @@ int written(const std::string& text, int status) {
 
 int main(int argc, char** argv) {
   using namespace lotrix::runs;
-  lotrix::platform::useBinaryStandardOutput();
+  lotrix::platform::useBinaryStandardStreams();
   const ParsedOptions parsed = parseOptions(arguments(argc, argv));
   if (!parsed.options) {
-    std::fprintf(stderr, "lotrix-runs: %s\n%s", parsed.error.c_str(), usage().c_str());
+    tell(parsed.error);
+    lotrix::platform::writeRawStderr(usage());
     return 2;
   }
   const Options& options = *parsed.options;
@@ -51,8 +57,6 @@ int main(int argc, char** argv) {
     return written("lotrix-runs " + std::string(lotrix::kVersion) + "\n", 0);
   }
   std::string out;
-  const int status = runJob(options, out, [](const std::string& line) {
-    std::fprintf(stderr, "lotrix-runs: %s\n", line.c_str());
-  });
+  const int status = runJob(options, out, tell);
   return written(out, status);
 }
