@@ -94,11 +94,15 @@ std::vector<InkRun> inkRuns(const QImage& image, const QRect& area, bool columns
   return runs;
 }
 
-// What one label's glyphs cover at most, over the labels of both axes.
-QSize largestLabel(const PlotLook& look, double span, double scale) {
+QFont labelFontAt(const PlotLook& look, double scale) {
   QFont font = look.labelFont;
   font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * scale)));
-  const QFontMetrics metrics(font);
+  return font;
+}
+
+// What one label's glyphs cover at most, over the labels of both axes.
+QSize largestLabel(const PlotLook& look, double span, double scale) {
+  const QFontMetrics metrics(labelFontAt(look, scale));
   QSize largest;
   for (int k = 0; k <= 35; ++k) {
     for (double value : {k * span / 20, k * 350.0 / 35}) {
@@ -131,12 +135,16 @@ TEST_P(LabelSpacing, NeighbouringLabelsNeverRunTogetherAndTheLastOneIsShownWhole
   THIPlotter graph(nullptr, settings);
   const QImage image = graph.render(c.scale);
   const auto at = [&](int pixels) { return static_cast<int>(std::lround(pixels * c.scale)); };
-  const QSize largest = largestLabel(makePlotLook(settings, QApplication::palette(), screenDpiY()), c.span, c.scale);
+  const PlotLook look = makePlotLook(settings, QApplication::palette(), screenDpiY());
+  const QSize largest = largestLabel(look, c.span, c.scale);
+  // Labels on one line are kept a blank's width apart: a narrower gap of
+  // ink joins two of them (a narrow face's blank can be under 3 pixels).
+  const int blank = QFontMetrics(labelFontAt(look, c.scale)).horizontalAdvance(QLatin1Char(' '));
   // Below the plot, right of the value axis' labels; left of the plot, above
   // the sample axis' labels.
   const QRect bottom(at(27), image.height() - at(24), image.width() - at(27), at(24));
   const QRect left(0, 0, at(27), image.height() - at(24));
-  const std::vector<InkRun> columns = inkRuns(image, bottom, true, at(3));
+  const std::vector<InkRun> columns = inkRuns(image, bottom, true, std::min(at(3), blank));
   const std::vector<InkRun> rows = inkRuns(image, left, false, at(1));
   EXPECT_GE(columns.size(), 2u);
   EXPECT_GE(rows.size(), 2u);
