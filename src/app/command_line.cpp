@@ -12,6 +12,7 @@
 #include "core/version.h"
 #include "protocol/stop_rule.h"
 #include "review/window_file.h"
+#include "runlog/station_name.h"
 
 namespace lotrix {
 
@@ -49,6 +50,20 @@ const std::vector<OptionEntry>& optionTable() {
        [](MonitorOptions& o, const QString& dir) {
          if (dir.isEmpty()) return QStringLiteral("--log needs a folder");
          o.logDirectory = dir;
+         return QString();
+       }},
+      {{{QStringLiteral("station")},
+        QStringLiteral("With --log, name this station in every run file's name "
+                       "(lotrix-NAME-YYYYMMDD-HHMMSS.csv) and in the folder index's station "
+                       "column (the computer's host name without it), so that several stations "
+                       "can log into one shared folder. Characters no file name on Linux or "
+                       "Windows can hold are refused."),
+        QStringLiteral("NAME")},
+       [](MonitorOptions& o, const QString& name) {
+         const std::string utf8 = name.toStdString();
+         const std::string error = stationNameError(utf8);
+         if (!error.empty()) return QString::fromStdString(error);
+         o.station = utf8;
          return QString();
        }},
       {{{QStringLiteral("paste")},

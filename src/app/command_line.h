@@ -28,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "review/process_window.h"
 
@@ -49,6 +50,9 @@ inline constexpr int kMaxGraphSamples = 9999;
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {
   QString logDirectory;  // --log DIR: one CSV and one PNG per soldering run; empty: none
+  // --station NAME: the station in the run files' names and the index
+  // (runlog/station_name.h); empty: the names as designed, the host name.
+  std::string station{};
   // --reconnect: after a hang-up, open the same adapter again when it returns.
   bool reconnect = false;
   int graphSamples = kDefaultGraphSamples;  // 1 to kMaxGraphSamples

@@ -182,6 +182,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
+    log.station = options.station;
     log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});

@@ -1,6 +1,7 @@
 #include "runlog/run_log_writer.h"
 
 #include <QDateTime>
+#include <QSysInfo>
 #include <array>
 #include <utility>
 
@@ -364,7 +365,7 @@ bool RunLogWriter::haveFiles(Run& run) {
   Reason error;
   if (!run.files) {
     // Not made yet (the folder could not be written): named after the start.
-    auto files = RunFiles::create(settings_.folder, run.startedAt, error);
+    auto files = RunFiles::create(settings_.folder, settings_.station, run.startedAt, error);
     if (!files) {
       fail(error);  // tried again at the next write
       return false;
@@ -378,7 +379,7 @@ bool RunLogWriter::haveFiles(Run& run) {
   const Reason gone = Reason::same(run.name + ": ") +
                       Reason{"the file is gone (deleted, moved, or its folder removed or unmounted)",
                              "файл пропал (удалён, перемещён, или его папка удалена или отключена)"};
-  auto next = RunFiles::create(settings_.folder, localTime(run.lastFramed), error, run.startedAt);
+  auto next = RunFiles::create(settings_.folder, settings_.station, localTime(run.lastFramed), error, run.startedAt);
   if (!next) {
     if (!run.takenAwayTold) {
       run.takenAwayTold = true;
@@ -492,6 +493,7 @@ void RunLogWriter::writeReviewAndPicture(Run& run) {
   const review::ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
   review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window);
   summary.stop = runStopColumn(run.stop);
+  summary.station = settings_.station.empty() ? QSysInfo::machineHostName().toStdString() : settings_.station;
   if (window) {
     RunChartWindow marks;
     marks.liquidus = window->thresholds.liquidus;

@@ -97,6 +97,10 @@ struct EndedRun {
 
 struct RunLogSettings {
   std::filesystem::path folder;
+  // --station: the name in the run files' names and the index's station
+  // column (runlog/station_name.h); empty: the names as they were, and the
+  // computer's host name in the index.
+  std::string station;
   RunChartLook look;
   // Records waiting in the queue, and rows waiting for the disk; over 15
   // minutes at 4 a second.

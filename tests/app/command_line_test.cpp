@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "core/version.h"
 #include "support/locales.h"
 
@@ -201,6 +203,24 @@ TEST(CommandLine, StopAboveTakesTheLimitFrom1To350) {
       EXPECT_EQ(line.action, Action::Run) << what;
       EXPECT_EQ(line.options.stopAbove, c.limit) << what;
     }
+  }
+}
+
+TEST(CommandLine, StationTakesANameThatEveryFileNameCanHold) {
+  EXPECT_EQ(parse({}).options.station, "");
+  const QString longest(196, QLatin1Char('s'));
+  for (const QString& name : {QStringLiteral("bench 2"), QStringLiteral("Стенд-2"), QStringLiteral("CON"),
+                              QStringLiteral("a.b"), longest}) {
+    const CommandLine line = parse({"--station", name});
+    EXPECT_EQ(line.action, Action::Run) << line.text.toStdString();
+    EXPECT_EQ(line.options.station, name.toStdString());
+  }
+  QStringList refused = {QString(), longest + "s", QString(98, QChar(0x0416)) + "s", "a\tb", "a\nb"};
+  for (const char c : std::string_view("<>:\"/\\|?*")) refused << QStringLiteral("bench") + QLatin1Char(c) + "2";
+  for (const QString& name : refused) {
+    const CommandLine line = parse({"--station=" + name});
+    EXPECT_EQ(line.action, Action::Error) << name.toStdString();
+    EXPECT_TRUE(line.text.contains("--station")) << line.text.toStdString();
   }
 }
 

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSysInfo>
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "protocol/record_decoder.h"
@@ -27,13 +31,16 @@ std::string recordText(int thermocouple, bool running) {
          (running ? "O=1" : "") + "SN=40END";
 }
 
+std::string hostName() { return QSysInfo::machineHostName().toStdString(); }
+
 class RunIndex : public testing::DeliveryOn {
  protected:
   // Two runs a second a record: the first peaks at 240 °C for 50 s above
   // 217 °C, the second only reaches 200 °C.
-  void writeTwoRuns(std::optional<review::ProcessWindow> window) {
+  void writeTwoRuns(std::optional<review::ProcessWindow> window, std::string station = {}) {
     RunLogSettings settings;
     settings.folder = folder_.path();
+    settings.station = std::move(station);
     settings.look = graph_.look();
     settings.window = std::move(window);
     RunLogWriter writer(std::move(settings));
@@ -65,8 +72,9 @@ TEST_F(RunIndex, HoldsARowPerRunThatLotrixRunsWouldGiveForItsCsv) {
   for (std::size_t i = 0; i < csv.size(); ++i) {
     const review::RunReading::Result read = review::readRunFile(csv[i]);
     ASSERT_EQ(read.error, "");
-    EXPECT_EQ(rows[i + 1] + "\r\n",
-              review::indexRow(review::summarizeRun(read.recording, csv[i].filename().string(), &sac305)));
+    review::RunSummary summary = review::summarizeRun(read.recording, csv[i].filename().string(), &sac305);
+    summary.station = hostName();  // a run CSV does not say where it was written
+    EXPECT_EQ(rows[i + 1] + "\r\n", review::indexRow(summary));
   }
   // 25 °C up to 175 °C at 150 s, 225 °C at 175 s, then 2 °C a second down:
   // the last row is the first record without "O=".
@@ -83,8 +91,23 @@ TEST_F(RunIndex, WithoutAWindowTheVerdictColumnsStayEmpty) {
   const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
   ASSERT_EQ(rows.size(), 3u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].substr(rows[i].size() - 5), ",,,,,") << rows[i];
+    EXPECT_TRUE(rows[i].ends_with(",,,,,," + hostName())) << rows[i];
   }
+}
+
+TEST_F(RunIndex, AStationNamesItsFilesAndItsRows) {
+  writeTwoRuns(std::nullopt, "bench 2");
+  const auto csv = filesWith(folder_.path(), ".csv");
+  ASSERT_EQ(csv.size(), 2u);
+  ASSERT_EQ(filesWith(folder_.path(), ".png").size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(csv[i].filename().string().starts_with("lotrix-bench 2-20")) << csv[i];
+    EXPECT_EQ(review::stationInRunFileName(csv[i].filename().string()), "bench 2");
+  }
+  const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].ends_with(",stop,station")) << rows[0];
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with(",bench 2")) << rows[i];
 }
 
 TEST_F(RunIndex, AnIndexThereIsAppendedTo) {
@@ -93,6 +116,41 @@ TEST_F(RunIndex, AnIndexThereIsAppendedTo) {
   const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[1], "kept");
+}
+
+// Stations sharing a folder: writers appending at once, each with its own
+// opening of the index, as two programs have. Rows far longer than one write
+// of the system would take make a cut or a mixed row likely without the lock.
+TEST_F(RunIndex, WritersAppendingAtOnceLeaveEveryRowWholeAndOnce) {
+  constexpr int kWriters = 8;
+  constexpr int kRowsEach = 40;
+  const auto rowOf = [](int writer, int n) {
+    return "w" + std::to_string(writer) + "-" + std::to_string(n) + "," +
+           std::string(static_cast<std::size_t>(2000 + 97 * n), static_cast<char>('a' + writer)) + "\r\n";
+  };
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int n = 0; n < kRowsEach; ++n) {
+        Reason error;
+        EXPECT_TRUE(appendRunIndexRow(folder_.path(), rowOf(w, n), error)) << error.english;
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  const std::string text = fileText(folder_.path() / kRunIndexName);
+  ASSERT_TRUE(text.starts_with(review::indexHeader()));
+  std::map<std::string, int> seen;
+  for (std::size_t at = review::indexHeader().size(); at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a cut row at the end";
+    ++seen[text.substr(at, end + 2 - at)];
+    at = end + 2;
+  }
+  ASSERT_EQ(seen.size(), std::size_t{kWriters * kRowsEach});
+  for (int w = 0; w < kWriters; ++w) {
+    for (int n = 0; n < kRowsEach; ++n) EXPECT_EQ(seen[rowOf(w, n)], 1) << w << "-" << n;
+  }
 }
 
 TEST_F(RunIndex, ThePictureShowsTheWindowsLiquidusOnlyWithAWindow) {

@@ -100,7 +100,8 @@ std::string jsonLine(const review::RunSummary& s) {
     out += ",\"paste\":null,\"pwi\":null,\"verdict\":null,\"out\":null";
   }
   out += ",\"incomplete\":" + jsonColumns(review::incompleteFigures(s.figures));
-  return out + ",\"stop\":" + (s.stop.empty() ? std::string("null") : jsonString(s.stop)) + "}\n";
+  out += ",\"stop\":" + (s.stop.empty() ? std::string("null") : jsonString(s.stop));
+  return out + ",\"station\":" + (s.station.empty() ? std::string("null") : jsonString(s.station)) + "}\n";
 }
 
 }  // namespace lotrix::runs
