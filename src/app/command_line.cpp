@@ -81,6 +81,19 @@ const std::vector<OptionEntry>& optionTable() {
          o.paste = std::move(load.window);
          return QString();
        }},
+      {{{QStringLiteral("reference")},
+        QStringLiteral("Draw a run CSV of an earlier run (of any --log folder) under the live "
+                       "graph: its thermocouple and lower heater curves, lighter and thinner, "
+                       "its first record at sample 0. The file is read at start; one that is "
+                       "not a whole run CSV with thermocouple values is refused."),
+        QStringLiteral("FILE")},
+       [](MonitorOptions& o, const QString& file) {
+         if (file.isEmpty()) return QStringLiteral("--reference needs a run CSV");
+         review::ReferenceLoad load = review::loadReferenceRun(QFileInfo(file).filesystemFilePath());
+         if (!load.run) return QString::fromStdString(load.error);
+         o.reference = std::move(load.run);
+         return QString();
+       }},
       {{{QStringLiteral("reconnect")},
         QStringLiteral("After the adapter was unplugged while connected, connect again by "
                        "itself as soon as the same adapter is back (tried once a second; a "

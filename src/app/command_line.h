@@ -31,6 +31,7 @@
 #include <string>
 
 #include "review/process_window.h"
+#include "review/reference_run.h"
 
 namespace lotrix {
 
@@ -63,6 +64,9 @@ struct MonitorOptions {
   // --paste NAME|FILE: each run judged against the window (status line,
   // summary box, peak warning; the run log's index and pictures).
   std::optional<review::ProcessWindow> paste{};
+  // --reference FILE: a run CSV, read and checked at start, whose
+  // thermocouple and lower heater curves the graph draws under the live ones.
+  std::optional<review::ReferenceRun> reference{};
 };
 
 struct CommandLine {

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 
@@ -10,6 +12,23 @@
 #include "ui/colors.h"
 
 namespace lotrix {
+namespace {
+
+// The reference run's thermocouple and lower heater lines in these colours:
+// record k at sample k, a record without the value leaving its sample out.
+std::vector<THIPlotter::ReferenceLine> referenceLines(const review::RunRecording& run,
+                                                      std::array<std::uint32_t, 2> colors) {
+  std::vector<THIPlotter::ReferenceLine> lines{{colors[0], {}}, {colors[1], {}}};
+  for (std::size_t k = 0; k < run.records.size(); ++k) {
+    const review::RecordValues& record = run.records[k];
+    const double x = static_cast<double>(k);
+    if (record.thermocouple) lines[0].samples.push_back({x, *record.thermocouple});
+    if (record.lowerHeater) lines[1].samples.push_back({x, *record.lowerHeater});
+  }
+  return lines;
+}
+
+}  // namespace
 
 namespace {
 
@@ -173,6 +192,10 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   // this order; then the child layout is applied.
   graph.attach(thermocoupleLine);
   graph.attach(lowerHeaterTemperatureLine);
+  if (options.reference) {
+    graph.setReference(referenceLines(options.reference->recording,
+                                      {thermocoupleLine.color(), lowerHeaterTemperatureLine.color()}));
+  }
   graph.attach(upperHeaterPowerLine);
   graph.attach(lowerHeaterPowerLine);
   mainForm.alignLeft(controlPanel.inner().widget());

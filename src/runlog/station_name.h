@@ -7,7 +7,8 @@
 // name made from it.
 //
 //   in:  the name as UTF-8
-//   out: why it is refused, in English (one line for stderr); empty when fine
+//   out: why it is refused, in English (one line for stderr, after the
+//        option's name); empty when fine
 
 #include <cstddef>
 #include <string>

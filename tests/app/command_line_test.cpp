@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -222,6 +223,30 @@ TEST(CommandLine, StationTakesANameThatEveryFileNameCanHold) {
     EXPECT_EQ(line.action, Action::Error) << name.toStdString();
     EXPECT_TRUE(line.text.contains("--station")) << line.text.toStdString();
   }
+}
+
+TEST(CommandLine, ReferenceReadsTheRunAtStartAndRefusesOneThatIsNotWhole) {
+  EXPECT_FALSE(parse({}).options.reference);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString header =
+      "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process,missing\r\n";
+  const QString record = "2026-12-22T10:15:03.123+01:00,0.000,25,100,3,1,50,40,V1,on,\r\n";
+  const auto file = [&](const QString& name, const QString& text) {
+    QFile out(dir.filePath(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    return out.fileName();
+  };
+  const CommandLine good = parse({"--reference", file("эталон.csv", header + record + record)});
+  ASSERT_EQ(good.action, Action::Run) << good.text.toStdString();
+  ASSERT_TRUE(good.options.reference);
+  EXPECT_EQ(good.options.reference->recording.records.size(), 2u);
+
+  const QString cut = file("cut.csv", header + record + record.left(20));
+  const CommandLine refused = parse({"--reference", cut});
+  EXPECT_EQ(refused.action, Action::Error);
+  EXPECT_TRUE(refused.text.contains("--reference: " + cut + ": its last row is cut off")) << refused.text.toStdString();
 }
 
 TEST(CommandLine, VersionIsTheProjectVersion) {
