@@ -206,6 +206,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     RunLogSettings log;
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
     log.station = options.station;
+    log.reference = options.reference;
     log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});

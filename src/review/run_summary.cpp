@@ -50,6 +50,10 @@ std::vector<Column> makeColumns() {
       {"incomplete", [](const RunSummary& s) { return figureColumns(incompleteFigures(s.figures)); }},
       {"stop", [](const RunSummary& s) { return s.stop; }},
       {"station", [](const RunSummary& s) { return s.station; }},
+      {"reference", [](const RunSummary& s) { return s.reference; }},
+      {"max_dev_c", [](const RunSummary& s) { return s.deviation ? optionalNumber(s.deviation->maxDeviation) : ""; }},
+      {"max_dev_at_s",
+       [](const RunSummary& s) { return s.deviation ? optionalNumber(s.deviation->maxDeviationAt) : ""; }},
   };
   columns.insert(columns.end(), verdictAndAfter.begin(), verdictAndAfter.end());
   return columns;
@@ -62,14 +66,21 @@ const std::vector<Column>& columns() {
 
 }  // namespace
 
-RunSummary summarizeRun(const RunRecording& run, std::string file, const ProcessWindow* window) {
+RunSummary summarizeRun(const RunRecording& run, std::string file, const ProcessWindow* window,
+                        const ReferenceRun* reference) {
   RunSummary summary;
   summary.start = run.start;
   summary.station = stationInRunFileName(file);
   summary.file = std::move(file);
   summary.profile = run.profile;
   summary.duration = run.duration;
-  summary.figures = computeFigures(run.curve, window ? window->thresholds : defaultThresholds());
+  const Thresholds& thresholds = window ? window->thresholds : defaultThresholds();
+  summary.figures = computeFigures(run.curve, thresholds);
+  if (reference) {
+    summary.reference = reference->file;
+    summary.deviation = computeDeviation(run.curve, summary.figures, reference->recording.curve,
+                                         computeFigures(reference->recording.curve, thresholds));
+  }
   if (window) {
     summary.paste = window->name;
     summary.verdict = judge(summary.figures, *window);

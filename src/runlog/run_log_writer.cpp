@@ -491,7 +491,8 @@ void RunLogWriter::endRun() {
 void RunLogWriter::writeReviewAndPicture(Run& run) {
   review::RunReading::Result read = run.reading.finish();
   const review::ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
-  review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window);
+  const review::ReferenceRun* reference = settings_.reference ? &*settings_.reference : nullptr;
+  review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window, reference);
   summary.stop = runStopColumn(run.stop);
   summary.station = settings_.station.empty() ? QSysInfo::machineHostName().toStdString() : settings_.station;
   if (window) {

@@ -78,6 +78,7 @@
 #include "protocol/record_decoder.h"
 #include "protocol/run_rule.h"
 #include "review/process_window.h"
+#include "review/reference_run.h"
 #include "runlog/run_chart.h"
 #include "runlog/run_csv.h"
 #include "runlog/run_log_state.h"
@@ -108,6 +109,8 @@ struct RunLogSettings {
   // --paste: the window each run is judged against; without it the index's
   // verdict columns stay empty and the picture has no marks of a window.
   std::optional<review::ProcessWindow> window;
+  // --reference: each run's deviation from it goes into the index.
+  std::optional<review::ReferenceRun> reference;
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;

@@ -37,10 +37,12 @@ class RunIndex : public testing::DeliveryOn {
  protected:
   // Two runs a second a record: the first peaks at 240 °C for 50 s above
   // 217 °C, the second only reaches 200 °C.
-  void writeTwoRuns(std::optional<review::ProcessWindow> window, std::string station = {}) {
+  void writeTwoRuns(std::optional<review::ProcessWindow> window, std::string station = {},
+                    std::optional<review::ReferenceRun> reference = std::nullopt) {
     RunLogSettings settings;
     settings.folder = folder_.path();
     settings.station = std::move(station);
+    settings.reference = std::move(reference);
     settings.look = graph_.look();
     settings.window = std::move(window);
     RunLogWriter writer(std::move(settings));
@@ -91,7 +93,7 @@ TEST_F(RunIndex, WithoutAWindowTheVerdictColumnsStayEmpty) {
   const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
   ASSERT_EQ(rows.size(), 3u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    EXPECT_TRUE(rows[i].ends_with(",,,,,," + hostName())) << rows[i];
+    EXPECT_TRUE(rows[i].ends_with(",,,,,," + hostName() + ",,,")) << rows[i];
   }
 }
 
@@ -106,8 +108,24 @@ TEST_F(RunIndex, AStationNamesItsFilesAndItsRows) {
   }
   const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_TRUE(rows[0].ends_with(",stop,station")) << rows[0];
-  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with(",bench 2")) << rows[i];
+  EXPECT_TRUE(rows[0].ends_with(",stop,station,reference,max_dev_c,max_dev_at_s")) << rows[0];
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_TRUE(rows[i].ends_with(",bench 2,,,")) << rows[i];
+}
+
+// The first run climbs 1 °C a second from 25 °C, the second from 140 °C:
+// against a reference flat at 25 °C for 10 s they are farthest from it at
+// its end.
+TEST_F(RunIndex, WithAReferenceEachRowEndsWithItsLargestGapFromIt) {
+  review::ReferenceRun reference;
+  reference.file = "lotrix-bench 1-20261201-080000.csv";
+  reference.recording.curve.add(0.0, 25.0);
+  reference.recording.curve.add(10.0, 25.0);
+  writeTwoRuns(std::nullopt, {}, reference);
+  const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].ends_with(",station,reference,max_dev_c,max_dev_at_s")) << rows[0];
+  EXPECT_TRUE(rows[1].ends_with(",lotrix-bench 1-20261201-080000.csv,10,10")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",lotrix-bench 1-20261201-080000.csv,125,10")) << rows[2];
 }
 
 TEST_F(RunIndex, AnIndexThereIsAppendedTo) {
