@@ -74,6 +74,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       application("Программа для мониторинга контроллера Lotrix"_cp),
       stopGuard(options.stopAbove),
       runJudge({.window = options.paste,
+                .reference = options.reference,
                 .clock = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString(); }}) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},

@@ -10,11 +10,14 @@
 
 namespace lotrix::review {
 
-std::string summaryText(const RunFigures& figures, const ProcessWindow& window, const Verdict& verdict,
-                        const std::string& status) {
+std::string summaryText(const RunFigures& figures, const ProcessWindow* window, const Verdict* verdict,
+                        const Deviation* deviation, const std::string& status) {
   std::string text;
-  for (const FigureLine& line : figureLines(figures, &window, &verdict)) {
+  for (const FigureLine& line : figureLines(figures, window, verdict)) {
     text += line.caption + "\t" + line.value + "\t" + line.limits + "\t" + line.verdict + "\n";
+  }
+  if (deviation) {
+    for (const DeviationLine& line : deviationLines(*deviation)) text += line.caption + "\t" + line.value + "\t\t\n";
   }
   return text + status;
 }
@@ -24,7 +27,7 @@ RunJudge::RunJudge(RunJudgeSettings settings) : settings_(std::move(settings)) {
 }
 
 void RunJudge::record(TData& data) {
-  if (!settings_.window) return;
+  if (!settings_.window && !settings_.reference) return;
   const auto at = settings_.now();
   const DecodedRecord record = decoder_.decode(data.toText());
   const bool whole = isWholeRecord(record);
@@ -81,6 +84,7 @@ void RunJudge::add(const Point& point) {
   // To the millisecond, as the run CSV writes elapsed_s.
   const double seconds = std::chrono::duration<double>(point.at - start_).count();
   curve_.add(std::round(seconds * 1000.0) / 1000.0, *point.value);
+  if (!settings_.window) return;
   const std::optional<double>& limit = settings_.window->limit(FigureId::Peak).high;
   if (limit && *point.value > *limit && !alarmed_) {
     alarmed_ = true;
@@ -92,17 +96,30 @@ void RunJudge::add(const Point& point) {
 void RunJudge::end() {
   inRun_ = false;
   held_.clear();
-  const ProcessWindow& window = *settings_.window;
-  const RunFigures figures = computeFigures(curve_, window.thresholds);
-  const Verdict verdict = judge(figures, window);
-  const std::string status = statusVerdictText(clock_, figures, window, verdict);
+  const ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
+  const Thresholds thresholds = window ? window->thresholds : defaultThresholds();
+  const RunFigures figures = computeFigures(curve_, thresholds);
+  std::optional<Deviation> deviation;
+  if (const std::optional<ReferenceRun>& reference = settings_.reference) {
+    deviation = computeDeviation(curve_, figures, reference->recording.curve,
+                                 computeFigures(reference->recording.curve, thresholds));
+  }
+  if (!window) {
+    const std::string status = statusDeviationText(clock_, settings_.reference->file, *deviation);
+    onStatus.fire(TData(status));
+    onSummary.fire(TData(summaryText(figures, nullptr, nullptr, &*deviation, status)));
+    return;
+  }
+  const Verdict verdict = judge(figures, *window);
+  std::string status = statusVerdictText(clock_, figures, *window, verdict);
+  if (deviation) status += "; эталон " + settings_.reference->file + ": " + deviationText(*deviation);
   if (verdict.in) {
     onStatusFailure.fire(TData(std::string()));
     onStatus.fire(TData(status));
   } else {
     onStatusFailure.fire(TData(status));
   }
-  onSummary.fire(TData(summaryText(figures, window, verdict, status)));
+  onSummary.fire(TData(summaryText(figures, window, &verdict, deviation ? &*deviation : nullptr, status)));
 }
 
 }  // namespace lotrix::review

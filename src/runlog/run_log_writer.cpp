@@ -511,6 +511,22 @@ void RunLogWriter::writeReviewAndPicture(Run& run) {
         (summary.verdict->pwi ? review::numberText(*summary.verdict->pwi, 0) + " %" : std::string("—")));
     run.chart.window = std::move(marks);
   }
+  if (reference) {
+    RunChartReference drawn;
+    for (const review::CurvePoint& point : reference->recording.curve.points()) {
+      drawn.thermocouple.push_back({point.t, point.value});
+    }
+    QStringList lines{QStringLiteral("Эталон ") + QString::fromStdString(reference->file)};
+    for (const review::DeviationLine& line : review::deviationLines(*summary.deviation)) {
+      lines << QString::fromStdString(line.caption + ": " + line.value);
+    }
+    if (run.chart.window) {
+      run.chart.window->lines << lines;
+    } else {
+      drawn.lines = std::move(lines);
+    }
+    run.chart.reference = std::move(drawn);
+  }
   Reason error;
   if (!appendRunIndexRow(settings_.folder, review::indexRow(summary), error)) fail(error);
   QString title = QStringLiteral("Пайка %1").arg(

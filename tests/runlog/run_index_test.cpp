@@ -58,6 +58,12 @@ class RunIndex : public testing::DeliveryOn {
     for (int t = 0; t <= 60; ++t) add(140 + t, true);
   }
 
+  // The reference's line in the pictures.
+  QRgb referenceShade() const {
+    const RunChartLook look = graph_.look();
+    return referenceLineColor(look.lines[0], look.plot.background).rgb();
+  }
+
   TempFolder folder_;
   WindowGraph graph_;
   RecordDecoder decoder_;
@@ -126,6 +132,11 @@ TEST_F(RunIndex, WithAReferenceEachRowEndsWithItsLargestGapFromIt) {
   EXPECT_TRUE(rows[0].ends_with(",station,reference,max_dev_c,max_dev_at_s")) << rows[0];
   EXPECT_TRUE(rows[1].ends_with(",lotrix-bench 1-20261201-080000.csv,10,10")) << rows[1];
   EXPECT_TRUE(rows[2].ends_with(",lotrix-bench 1-20261201-080000.csv,125,10")) << rows[2];
+  // The pictures show the reference's line in a lighter shade of the thermocouple's.
+  for (const auto& png : filesWith(folder_.path(), ".png")) {
+    const QImage image(QString::fromStdString(png.string()), "PNG");
+    EXPECT_TRUE(hasColor(image, referenceShade())) << png;
+  }
 }
 
 TEST_F(RunIndex, AnIndexThereIsAppendedTo) {
@@ -181,6 +192,7 @@ TEST_F(RunIndex, ThePictureShowsTheWindowsLiquidusOnlyWithAWindow) {
     const QImage image(QString::fromStdString(png.back().string()), "PNG");
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(hasColor(image, liquidus), withWindow);
+    EXPECT_FALSE(hasColor(image, referenceShade()));
   }
 }
 
