@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/version.h"
 #include "protocol/stop_rule.h"
 #include "review/window_file.h"
+#include "runlog/run_index.h"
 #include "runlog/station_name.h"
 
 namespace lotrix {
@@ -39,6 +41,8 @@ std::optional<int> wholeNumberIn(const QString& text, int low, int high) {
   if (value < low || value > high) return std::nullopt;
   return value;
 }
+
+constexpr const char* kLastIn = "last-in";
 
 // The monitor's own options, in the order the help lists them.
 const std::vector<OptionEntry>& optionTable() {
@@ -85,10 +89,17 @@ const std::vector<OptionEntry>& optionTable() {
         QStringLiteral("Draw a run CSV of an earlier run (of any --log folder) under the live "
                        "graph: its thermocouple and lower heater curves, lighter and thinner, "
                        "its first record at sample 0. The file is read at start; one that is "
-                       "not a whole run CSV with thermocouple values is refused."),
-        QStringLiteral("FILE")},
+                       "not a whole run CSV with thermocouple values is refused. last-in (with "
+                       "--log and --paste): the newest run of the folder's index that is in the "
+                       "window, and each newer one that is as it ends (./last-in for a file "
+                       "of that name)."),
+        QStringLiteral("FILE|last-in")},
        [](MonitorOptions& o, const QString& file) {
          if (file.isEmpty()) return QStringLiteral("--reference needs a run CSV");
+         if (file == QLatin1String(kLastIn)) {  // resolved with --log's folder, after the table
+           o.referenceLastIn = true;
+           return QString();
+         }
          review::ReferenceLoad load = review::loadReferenceRun(QFileInfo(file).filesystemFilePath());
          if (!load.run) return QString::fromStdString(load.error);
          o.reference = std::move(load.run);
@@ -272,6 +283,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (const QString error = entry.store(result.options, value); !error.isEmpty()) {
       return fail(QStringLiteral("--%1: %2").arg(entry.option.names().constLast(), error));
     }
+  }
+  if (result.options.referenceLastIn) {
+    const MonitorOptions& o = result.options;
+    if (o.logDirectory.isEmpty() || !o.paste) return fail(QStringLiteral("--reference last-in needs --log and --paste"));
+    const std::filesystem::path newest =
+        review::lastInRun(QFileInfo(o.logDirectory).filesystemFilePath() / kRunIndexName);
+    // A run named by the index but gone or damaged since is no reference.
+    if (!newest.empty()) result.options.reference = review::loadReferenceRun(newest).run;
   }
   if (parser.isSet(printNetwork)) result.action = CommandLine::Action::PrintNetwork;
   return result;

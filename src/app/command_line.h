@@ -67,6 +67,10 @@ struct MonitorOptions {
   // --reference FILE: a run CSV, read and checked at start, whose
   // thermocouple and lower heater curves the graph draws under the live ones.
   std::optional<review::ReferenceRun> reference{};
+  // --reference last-in: the reference is the newest run of the --log
+  // folder's index in the --paste window (none yet: nothing is drawn), and
+  // each newer run in the window takes its place as it ends.
+  bool referenceLastIn = false;
 };
 
 struct CommandLine {

@@ -10,6 +10,7 @@
 
 #include "core/cp1251.h"
 #include "ui/colors.h"
+#include "ui/gui_thread.h"
 
 namespace lotrix {
 namespace {
@@ -75,6 +76,7 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       stopGuard(options.stopAbove),
       runJudge({.window = options.paste,
                 .reference = options.reference,
+                .referenceLastIn = options.referenceLastIn,
                 .clock = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString(); }}) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},
@@ -208,6 +210,19 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
     log.station = options.station;
     log.reference = options.reference;
+    log.referenceFollowsLastIn = options.referenceLastIn;
+    // --reference last-in: a run in the window is the next runs' reference,
+    // in the graph and the judge alike.
+    if (options.referenceLastIn) {
+      log.onRunEnd = [this](const EndedRun& ended) {
+        if (!ended.newReference) return;
+        runOnGui(graph.widget(), [this, reference = ended.newReference] {
+          runJudge.setReference(*reference);
+          graph.setReference(referenceLines(reference->recording,
+                                            {thermocoupleLine.color(), lowerHeaterTemperatureLine.color()}));
+        });
+      };
+    }
     log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});

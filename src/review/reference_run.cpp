@@ -1,6 +1,11 @@
 #include "review/reference_run.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
+#include <vector>
+
+#include "review/csv_records.h"
 
 namespace lotrix::review {
 namespace {
@@ -25,6 +30,33 @@ ReferenceLoad loadReferenceRun(const std::filesystem::path& path) {
   std::string why = read.error.empty() ? refusal(read.recording) : read.error;
   if (!why.empty()) return {std::nullopt, textOf(path) + ": " + why};
   return {ReferenceRun{textOf(path.filename()), std::move(read.recording)}, {}};
+}
+
+std::filesystem::path lastInRun(const std::filesystem::path& index) {
+  std::ifstream in(index, std::ios::binary);
+  if (!in) return {};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::optional<std::size_t> file, verdict;
+  bool header = true;
+  std::string last;
+  CsvRecords records([&](const std::vector<std::string>& fields) {
+    if (header) {
+      header = false;
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] == "file") file = i;
+        if (fields[i] == "verdict") verdict = i;
+      }
+      return;
+    }
+    if (file && verdict && *file < fields.size() && *verdict < fields.size() && fields[*verdict] == "in" &&
+        !fields[*file].empty()) {
+      last = fields[*file];
+    }
+  });
+  records.feed(text);
+  records.finish();  // a cut last row is not a run's
+  if (last.empty()) return {};
+  return index.parent_path() / std::filesystem::path(std::u8string(last.begin(), last.end()));
 }
 
 }  // namespace lotrix::review

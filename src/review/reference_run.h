@@ -29,4 +29,9 @@ struct ReferenceLoad {
 
 ReferenceLoad loadReferenceRun(const std::filesystem::path& path);
 
+// --reference last-in: the run CSV of the last row of a folder index
+// (review/run_summary.h) whose verdict is "in", in the index's folder;
+// empty when the index cannot be read or has no such row.
+std::filesystem::path lastInRun(const std::filesystem::path& index);
+
 }  // namespace lotrix::review

@@ -19,6 +19,8 @@ namespace lotrix::review {
 
 inline constexpr const char* kInWindow = "в окне";
 inline constexpr const char* kOutOfWindow = "вне окна";
+// --reference last-in before any run was in the window.
+inline constexpr const char* kNoReferenceYet = "эталона нет: ни один процесс ещё не в окне";
 
 struct FigureLine {
   std::string caption;

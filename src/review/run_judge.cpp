@@ -22,7 +22,8 @@ std::string summaryText(const RunFigures& figures, const ProcessWindow* window, 
   return text + status;
 }
 
-RunJudge::RunJudge(RunJudgeSettings settings) : settings_(std::move(settings)) {
+RunJudge::RunJudge(RunJudgeSettings settings)
+    : settings_(std::move(settings)), reference_(settings_.reference) {
   nameElements({{decoder_, "decoder_"}});
 }
 
@@ -56,6 +57,11 @@ void RunJudge::record(TData& data) {
   }
   held_.push_back({at, value});
   if (whole && ++endsSeen_ == kWholeRecordsToEnd) end();
+}
+
+void RunJudge::setReference(std::optional<ReferenceRun> reference) {
+  std::lock_guard lock(mutex_);
+  reference_ = std::move(reference);
 }
 
 void RunJudge::interrupt(TData&) {
@@ -100,19 +106,24 @@ void RunJudge::end() {
   const Thresholds thresholds = window ? window->thresholds : defaultThresholds();
   const RunFigures figures = computeFigures(curve_, thresholds);
   std::optional<Deviation> deviation;
-  if (const std::optional<ReferenceRun>& reference = settings_.reference) {
+  if (const std::optional<ReferenceRun>& reference = reference_) {
     deviation = computeDeviation(curve_, figures, reference->recording.curve,
                                  computeFigures(reference->recording.curve, thresholds));
   }
   if (!window) {
-    const std::string status = statusDeviationText(clock_, settings_.reference->file, *deviation);
+    if (!deviation) return;  // no reference yet
+    const std::string status = statusDeviationText(clock_, reference_->file, *deviation);
     onStatus.fire(TData(status));
     onSummary.fire(TData(summaryText(figures, nullptr, nullptr, &*deviation, status)));
     return;
   }
   const Verdict verdict = judge(figures, *window);
   std::string status = statusVerdictText(clock_, figures, *window, verdict);
-  if (deviation) status += "; эталон " + settings_.reference->file + ": " + deviationText(*deviation);
+  if (deviation) {
+    status += "; эталон " + reference_->file + ": " + deviationText(*deviation);
+  } else if (settings_.referenceLastIn) {
+    status += std::string("; ") + kNoReferenceYet;
+  }
   if (verdict.in) {
     onStatusFailure.fire(TData(std::string()));
     onStatus.fire(TData(status));

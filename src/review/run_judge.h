@@ -52,6 +52,9 @@ namespace lotrix::review {
 struct RunJudgeSettings {
   std::optional<ProcessWindow> window;
   std::optional<ReferenceRun> reference{};  // with neither, the judge does nothing
+  // --reference last-in: while there is no reference, the status line says
+  // so after the verdict.
+  bool referenceLastIn = false;
   // The local time of day as "12:31", for the verdict; called as a run starts.
   std::function<std::string()> clock;
   // The time of a record's arrival.
@@ -69,6 +72,10 @@ class RunJudge : NonCopyable {
   Event onAlarm{"onAlarm"};
   Event onSummary{"onSummary"};
 
+  // Puts `reference` in place of the one runs are compared with, from the
+  // next run's end on; any thread.
+  void setReference(std::optional<ReferenceRun> reference);
+
  private:
   struct Point {
     std::chrono::steady_clock::time_point at;
@@ -82,6 +89,7 @@ class RunJudge : NonCopyable {
   void end();
 
   const RunJudgeSettings settings_;
+  std::optional<ReferenceRun> reference_;  // the settings' at first; under mutex_
   RecordDecoder decoder_;
   std::mutex mutex_;
   bool inRun_ = false;

@@ -94,7 +94,8 @@ struct RunLogWriter::Run {
   std::string firstFile;  // the name of the run's first CSV, for its index row
 };
 
-RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
+RunLogWriter::RunLogWriter(RunLogSettings settings)
+    : settings_(std::move(settings)), reference_(settings_.reference) {
   // A picture may have to be written while the process exits (the display
   // gone), when the static objects that Qt made after the exit handler are
   // gone already: those that drawing and encoding a picture use are made
@@ -491,7 +492,7 @@ void RunLogWriter::endRun() {
 void RunLogWriter::writeReviewAndPicture(Run& run) {
   review::RunReading::Result read = run.reading.finish();
   const review::ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
-  const review::ReferenceRun* reference = settings_.reference ? &*settings_.reference : nullptr;
+  const review::ReferenceRun* reference = reference_ ? &*reference_ : nullptr;
   review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window, reference);
   summary.stop = runStopColumn(run.stop);
   summary.station = settings_.station.empty() ? QSysInfo::machineHostName().toStdString() : settings_.station;
@@ -538,7 +539,13 @@ void RunLogWriter::writeReviewAndPicture(Run& run) {
   } else {
     fail(error);
   }
-  if (settings_.onRunEnd) settings_.onRunEnd({run.files->csvPath(), run.stop});
+  std::shared_ptr<const review::ReferenceRun> newReference;
+  if (settings_.referenceFollowsLastIn && summary.verdict && summary.verdict->in) {
+    newReference = std::make_shared<const review::ReferenceRun>(
+        review::ReferenceRun{run.firstFile, std::move(read.recording)});
+    reference_ = *newReference;
+  }
+  if (settings_.onRunEnd) settings_.onRunEnd({run.files->csvPath(), run.stop, std::move(newReference)});
 }
 
 void RunLogWriter::tellGapBetweenRuns() {

@@ -94,6 +94,9 @@ class RunFiles;
 struct EndedRun {
   std::filesystem::path csv;
   RunStop stop = RunStop::None;
+  // With referenceFollowsLastIn, the run itself when it was in the window:
+  // the reference of the runs after it.
+  std::shared_ptr<const review::ReferenceRun> newReference{};
 };
 
 struct RunLogSettings {
@@ -111,6 +114,9 @@ struct RunLogSettings {
   std::optional<review::ProcessWindow> window;
   // --reference: each run's deviation from it goes into the index.
   std::optional<review::ReferenceRun> reference;
+  // --reference last-in: each run in the window becomes the reference of
+  // the runs after it.
+  bool referenceFollowsLastIn = false;
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;
@@ -199,6 +205,7 @@ class RunLogWriter : NonCopyable {
   void writtenAgain();
 
   const RunLogSettings settings_;
+  std::optional<review::ReferenceRun> reference_;  // the settings' at first (writer thread)
 
   std::mutex mutex_;  // guards the members up to the thread
   std::condition_variable wake_;

@@ -249,6 +249,42 @@ TEST(CommandLine, ReferenceReadsTheRunAtStartAndRefusesOneThatIsNotWhole) {
   EXPECT_TRUE(refused.text.contains("--reference: " + cut + ": its last row is cut off")) << refused.text.toStdString();
 }
 
+TEST(CommandLine, ReferenceLastInTakesTheLastRunOfTheIndexInTheWindow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString header =
+      "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process,missing\r\n";
+  const auto write = [&](const QString& name, const QString& text) {
+    QFile out(dir.filePath(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+  };
+  const auto lastIn = [&] { return parse({"--log", dir.path(), "--paste", "sac305", "--reference", "last-in"}); };
+  // No index yet: nothing to draw, and the runs to come may be one.
+  CommandLine line = lastIn();
+  ASSERT_EQ(line.action, Action::Run) << line.text.toStdString();
+  EXPECT_TRUE(line.options.referenceLastIn);
+  EXPECT_FALSE(line.options.reference);
+
+  write("lotrix-a.csv", header + "2026-12-22T10:00:00.000+01:00,0.000,25,100,3,1,50,40,V1,on,\r\n");
+  write("lotrix-b.csv", header + "2026-12-22T11:00:00.000+01:00,0.000,30,100,3,1,50,40,V1,on,\r\n" +
+                            "2026-12-22T11:00:00.250+01:00,0.250,31,100,3,1,50,40,V1,on,\r\n");
+  write("lotrix-runs.csv", "start,file,verdict\r\nx,lotrix-a.csv,in\r\nx,lotrix-b.csv,in\r\n"
+                           "x,lotrix-c.csv,out\r\nx,lotrix-d.csv,in");  // d's row is cut
+  line = lastIn();
+  ASSERT_EQ(line.action, Action::Run) << line.text.toStdString();
+  ASSERT_TRUE(line.options.reference);
+  EXPECT_EQ(line.options.reference->file, "lotrix-b.csv");
+  EXPECT_EQ(line.options.reference->recording.records.size(), 2u);
+
+  for (const QStringList& args : {QStringList{"--reference", "last-in", "--paste", "sac305"},
+                                  QStringList{"--reference", "last-in", "--log", dir.path()}}) {
+    line = parse(args);
+    EXPECT_EQ(line.action, Action::Error);
+    EXPECT_TRUE(line.text.contains("--reference last-in needs --log and --paste")) << line.text.toStdString();
+  }
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion) {
   const QString expected = QStringLiteral("lotrix ") + QString::fromLatin1(kVersion.data(), kVersion.size());
   EXPECT_EQ(parse({"--version"}).text, expected);

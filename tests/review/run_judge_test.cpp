@@ -10,6 +10,7 @@
 #include "protocol/event_log.h"
 #include "protocol/run_rule.h"
 #include "review/number_text.h"
+#include "review/review_text.h"
 #include "review/run_judge.h"
 #include "support/delivery_on.h"
 
@@ -29,9 +30,10 @@ const Corners kHotRun = {{0, 25}, {60, 150}, {150, 200}, {170, 217}, {200, 256},
 class RunJudging : public testing::DeliveryOn {
  protected:
   explicit RunJudging(std::optional<ProcessWindow> window = builtInWindow("sac305"),
-                      std::optional<ReferenceRun> reference = std::nullopt)
+                      std::optional<ReferenceRun> reference = std::nullopt, bool lastIn = false)
       : judge({.window = std::move(window),
                .reference = std::move(reference),
+               .referenceLastIn = lastIn,
                .clock = [] { return std::string("12:31"); },
                .now = [this] {
                  return std::chrono::steady_clock::time_point(std::chrono::seconds(second));
@@ -164,6 +166,36 @@ TEST_F(RunJudgingAgainstAReferenceOnly, TheStatusLineHoldsTheDeviationAndNothing
   EXPECT_EQ(ended[0], "status:Процесс 12:31, эталон good.csv: " + kHotAgainstGood);
   EXPECT_EQ(ended[1].substr(0, ended[1].find('\n')), "box:Пик\t256 °C\t\t");
   EXPECT_EQ(ended[1].find("вне окна"), std::string::npos) << ended[1];
+}
+
+TEST_F(RunJudgingWithReference, AReferenceSetLaterComparesTheRunsThatEndAfter) {
+  judge.setReference(std::nullopt);
+  run(kHotRun);
+  endRun();
+  EXPECT_EQ(log.take().back().find("эталон"), std::string::npos);
+  judge.setReference(goodReference());
+  run(kHotRun);
+  endRun();
+  const std::vector<std::string> ended = log.take();
+  EXPECT_TRUE(ended[ended.size() - 2].ends_with(kHotAgainstGood)) << ended[ended.size() - 2];
+}
+
+class RunJudgingLastIn : public RunJudging {
+ protected:
+  RunJudgingLastIn() : RunJudging(builtInWindow("sac305"), std::nullopt, true) {}
+};
+
+TEST_F(RunJudgingLastIn, SaysThereIsNoReferenceYetUntilOneIsSet) {
+  run(kHotRun);
+  endRun();
+  const std::vector<std::string> before = log.take();
+  EXPECT_TRUE(before[before.size() - 2].ends_with(std::string("PWI 180 %; ") + kNoReferenceYet))
+      << before[before.size() - 2];
+  judge.setReference(goodReference());
+  run(kHotRun);
+  endRun();
+  const std::vector<std::string> ended = log.take();
+  EXPECT_TRUE(ended[ended.size() - 2].ends_with(kHotAgainstGood)) << ended[ended.size() - 2];
 }
 
 class RunJudgingWithoutWindow : public RunJudging {

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSysInfo>
 #include <chrono>
+#include <cmath>
+#include <utility>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -137,6 +139,51 @@ TEST_F(RunIndex, WithAReferenceEachRowEndsWithItsLargestGapFromIt) {
     const QImage image(QString::fromStdString(png.string()), "PNG");
     EXPECT_TRUE(hasColor(image, referenceShade())) << png;
   }
+}
+
+// --reference last-in: a run in the window is the reference of the runs
+// after it, handed on as it ends; a run out of it is not.
+TEST_F(RunIndex, ARunInTheWindowBecomesTheNextRunsReference) {
+  RunLogSettings settings;
+  settings.folder = folder_.path();
+  settings.look = graph_.look();
+  settings.window = review::builtInWindow("sac305");
+  settings.referenceFollowsLastIn = true;
+  std::vector<EndedRun> ended;
+  settings.onRunEnd = [&](const EndedRun& run) { ended.push_back(run); };
+  {
+    RunLogWriter writer(std::move(settings));
+    writer.connected();
+    const auto now = std::chrono::system_clock::now();
+    int second = 0;
+    auto add = [&](double thermocouple, bool running) {
+      writer.record({now, std::chrono::steady_clock::time_point(std::chrono::seconds(second++)),
+                     decoder_.decode(recordText(static_cast<int>(std::lround(thermocouple)), running))});
+    };
+    // sac305's good run: 150 °C at 60 s, 200 °C at 150 s, 243 °C at 200 s,
+    // 150 °C at 260 s, twice; then a cold run, out of the window.
+    const std::vector<std::pair<int, double>> corners = {{0, 25},    {60, 150},  {150, 200}, {170, 217},
+                                                         {200, 243}, {230, 217}, {260, 150}};
+    for (int n = 0; n < 3; ++n) {
+      for (std::size_t c = 1; c < corners.size(); ++c) {
+        const auto [t0, v0] = corners[c - 1];
+        const auto [t1, v1] = corners[c];
+        for (int t = t0; t < t1; ++t) add(n == 2 ? 100.0 : v0 + (v1 - v0) * (t - t0) / (t1 - t0), true);
+      }
+      for (int i = 0; i < kWholeRecordsToEnd; ++i) add(100, false);
+    }
+  }
+  ASSERT_EQ(ended.size(), 3u);
+  ASSERT_TRUE(ended[0].newReference);
+  EXPECT_EQ(ended[0].newReference->file, ended[0].csv.filename().string());
+  ASSERT_TRUE(ended[1].newReference);
+  EXPECT_FALSE(ended[2].newReference);
+  const std::vector<std::string> rows = csvLines(fileText(folder_.path() / kRunIndexName));
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_NE(rows[1].find(",in,"), std::string::npos) << rows[1];
+  EXPECT_TRUE(rows[1].ends_with(",,,")) << rows[1];  // nothing before it to compare with
+  EXPECT_TRUE(rows[2].ends_with("," + ended[0].csv.filename().string() + ",0,0")) << rows[2];
+  EXPECT_NE(rows[3].find("," + ended[1].csv.filename().string() + ","), std::string::npos) << rows[3];
 }
 
 TEST_F(RunIndex, AnIndexThereIsAppendedTo) {
