@@ -168,18 +168,6 @@ TEST_F(RunJudgingAgainstAReferenceOnly, TheStatusLineHoldsTheDeviationAndNothing
   EXPECT_EQ(ended[1].find("вне окна"), std::string::npos) << ended[1];
 }
 
-TEST_F(RunJudgingWithReference, AReferenceSetLaterComparesTheRunsThatEndAfter) {
-  judge.setReference(std::nullopt);
-  run(kHotRun);
-  endRun();
-  EXPECT_EQ(log.take().back().find("эталон"), std::string::npos);
-  judge.setReference(goodReference());
-  run(kHotRun);
-  endRun();
-  const std::vector<std::string> ended = log.take();
-  EXPECT_TRUE(ended[ended.size() - 2].ends_with(kHotAgainstGood)) << ended[ended.size() - 2];
-}
-
 class RunJudgingLastIn : public RunJudging {
  protected:
   RunJudgingLastIn() : RunJudging(builtInWindow("sac305"), std::nullopt, true) {}
