@@ -424,13 +424,14 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
 }
 
 // With --paste the runs are judged as they end: the folder index gets a row
-// per run, the very rows lotrix-runs gives for the same CSVs; the summary
+// per run, the very rows lotrix-runs gives for the same CSVs (the station's
+// name read back from the files' names); the summary
 // box opens and the status line holds the verdict (a --fast run is squeezed
 // into seconds: out of the window, in red).
 TEST_F(MonitorWithSimulator, APasteJudgesEachRunInTheIndexTheBoxAndTheStatusLine) {
   const std::filesystem::path logs = dir_ / "logs";
   startSimulator("--fast --rate 2");
-  startMonitor({"--log", logs.string(), "--paste", "sac305"});
+  startMonitor({"--log", logs.string(), "--paste", "sac305", "--station", "bench-1"});
   const auto indexRows = [&] {
     std::string text = fileText(logs / "lotrix-runs.csv");
     return std::count(text.begin(), text.end(), '\n') - (text.empty() ? 0 : 1);
