@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <charconv>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,6 +14,8 @@
 #include "core/version.h"
 #include "protocol/stop_rule.h"
 #include "review/window_file.h"
+#include "runlog/run_index.h"
+#include "runlog/station_name.h"
 
 namespace lotrix {
 
@@ -40,6 +43,8 @@ std::optional<int> wholeNumberIn(const QString& text, int low, int high) {
   return value;
 }
 
+constexpr const char* kLastIn = "last-in";
+
 // The monitor's own options, in the order the help lists them.
 const std::vector<OptionEntry>& optionTable() {
   static const std::vector<OptionEntry> table = {
@@ -50,6 +55,20 @@ const std::vector<OptionEntry>& optionTable() {
        [](MonitorOptions& o, const QString& dir) {
          if (dir.isEmpty()) return QStringLiteral("--log needs a folder");
          o.logDirectory = dir;
+         return QString();
+       }},
+      {{{QStringLiteral("station")},
+        QStringLiteral("With --log, name this station in every run file's name "
+                       "(lotrix-NAME-YYYYMMDD-HHMMSS.csv) and in the folder index's station "
+                       "column (the computer's host name without it), so that several stations "
+                       "can log into one shared folder. Characters no file name on Linux or "
+                       "Windows can hold are refused."),
+        QStringLiteral("NAME")},
+       [](MonitorOptions& o, const QString& name) {
+         const std::string utf8 = name.toStdString();
+         const std::string error = stationNameError(utf8);
+         if (!error.empty()) return QString::fromStdString(error);
+         o.station = utf8;
          return QString();
        }},
       {{{QStringLiteral("paste")},
@@ -65,6 +84,26 @@ const std::vector<OptionEntry>& optionTable() {
          review::WindowLoad load = review::loadWindow(QFileInfo(nameOrFile).filesystemFilePath());
          if (!load.window) return QString::fromStdString(load.error);
          o.paste = std::move(load.window);
+         return QString();
+       }},
+      {{{QStringLiteral("reference")},
+        QStringLiteral("Draw a run CSV of an earlier run (of any --log folder) under the live "
+                       "graph: its thermocouple and lower heater curves, lighter and thinner, "
+                       "its first record at sample 0. The file is read at start; one that is "
+                       "not a whole run CSV with thermocouple values is refused. last-in (with "
+                       "--log and --paste): the newest run of the folder's index that is in the "
+                       "window, and each newer one that is as it ends (./last-in for a file "
+                       "of that name)."),
+        QStringLiteral("FILE|last-in")},
+       [](MonitorOptions& o, const QString& file) {
+         if (file.isEmpty()) return QStringLiteral("--reference needs a run CSV");
+         if (file == QLatin1String(kLastIn)) {  // resolved with --log's folder, after the table
+           o.referenceLastIn = true;
+           return QString();
+         }
+         review::ReferenceLoad load = review::loadReferenceRun(QFileInfo(file).filesystemFilePath());
+         if (!load.run) return QString::fromStdString(load.error);
+         o.reference = std::move(load.run);
          return QString();
        }},
       {{{QStringLiteral("reconnect")},
@@ -247,6 +286,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (const QString error = entry.store(result.options, value); !error.isEmpty()) {
       return fail(QStringLiteral("--%1: %2").arg(entry.option.names().constLast(), error));
     }
+  }
+  if (result.options.referenceLastIn) {
+    const MonitorOptions& o = result.options;
+    if (o.logDirectory.isEmpty() || !o.paste) return fail(QStringLiteral("--reference last-in needs --log and --paste"));
+    const std::filesystem::path newest =
+        review::lastInRun(QFileInfo(o.logDirectory).filesystemFilePath() / kRunIndexName);
+    // A run named by the index but gone or damaged since is no reference.
+    if (!newest.empty()) result.options.reference = review::loadReferenceRun(newest).run;
   }
   if (parser.isSet(printNetwork)) result.action = CommandLine::Action::PrintNetwork;
   return result;

@@ -28,8 +28,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "review/process_window.h"
+#include "review/reference_run.h"
 
 namespace lotrix {
 
@@ -49,6 +51,9 @@ inline constexpr int kMaxGraphSamples = 9999;
 // What the options of the table set; the defaults are the designed program.
 struct MonitorOptions {
   QString logDirectory;  // --log DIR: one CSV and one PNG per soldering run; empty: none
+  // --station NAME: the station in the run files' names and the index
+  // (runlog/station_name.h); empty: the names as designed, the host name.
+  std::string station{};
   // --reconnect: after a hang-up, open the same adapter again when it returns.
   bool reconnect = false;
   int graphSamples = kDefaultGraphSamples;  // 1 to kMaxGraphSamples
@@ -59,6 +64,13 @@ struct MonitorOptions {
   // --paste NAME|FILE: each run judged against the window (status line,
   // summary box, peak warning; the run log's index and pictures).
   std::optional<review::ProcessWindow> paste{};
+  // --reference FILE: a run CSV, read and checked at start, whose
+  // thermocouple and lower heater curves the graph draws under the live ones.
+  std::optional<review::ReferenceRun> reference{};
+  // --reference last-in: the reference is the newest run of the --log
+  // folder's index in the --paste window (none yet: nothing is drawn), and
+  // each newer run in the window takes its place as it ends.
+  bool referenceLastIn = false;
 };
 
 struct CommandLine {

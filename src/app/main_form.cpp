@@ -3,13 +3,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 
 #include "core/cp1251.h"
 #include "ui/colors.h"
+#include "ui/gui_thread.h"
 
 namespace lotrix {
+namespace {
+
+// The reference run's thermocouple and lower heater lines in these colours:
+// record k at sample k, a record without the value leaving its sample out.
+std::vector<THIPlotter::ReferenceLine> referenceLines(const review::RunRecording& run,
+                                                      std::array<std::uint32_t, 2> colors) {
+  std::vector<THIPlotter::ReferenceLine> lines{{colors[0], {}}, {colors[1], {}}};
+  for (std::size_t k = 0; k < run.records.size(); ++k) {
+    const review::RecordValues& record = run.records[k];
+    const double x = static_cast<double>(k);
+    if (record.thermocouple) lines[0].samples.push_back({x, *record.thermocouple});
+    if (record.lowerHeater) lines[1].samples.push_back({x, *record.lowerHeater});
+  }
+  return lines;
+}
+
+}  // namespace
 
 namespace {
 
@@ -55,6 +75,8 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
       application("Программа для мониторинга контроллера Lotrix"_cp),
       stopGuard(options.stopAbove),
       runJudge({.window = options.paste,
+                .reference = options.reference,
+                .referenceLastIn = options.referenceLastIn,
                 .clock = [] { return QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString(); }}) {
   nameElements({{mainForm, "mainForm"},
                 {serialPort, "serialPort"},
@@ -174,6 +196,10 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   // this order; then the child layout is applied.
   graph.attach(thermocoupleLine);
   graph.attach(lowerHeaterTemperatureLine);
+  if (options.reference) {
+    graph.setReference(referenceLines(options.reference->recording,
+                                      {thermocoupleLine.color(), lowerHeaterTemperatureLine.color()}));
+  }
   graph.attach(upperHeaterPowerLine);
   graph.attach(lowerHeaterPowerLine);
   mainForm.alignLeft(controlPanel.inner().widget());
@@ -183,6 +209,21 @@ TClassMainForm_2497AB0::TClassMainForm_2497AB0(const MonitorOptions& options)
   if (!options.logDirectory.isEmpty()) {
     RunLogSettings log;
     log.folder = QFileInfo(options.logDirectory).filesystemFilePath();
+    log.station = options.station;
+    log.reference = options.reference;
+    log.referenceFollowsLastIn = options.referenceLastIn;
+    // --reference last-in: a run in the window is the next runs' reference,
+    // in the graph and the judge alike.
+    if (options.referenceLastIn) {
+      log.onRunEnd = [this](const EndedRun& ended) {
+        if (!ended.newReference) return;
+        runOnGui(graph.widget(), [this, reference = ended.newReference] {
+          runJudge.setReference(*reference);
+          graph.setReference(referenceLines(reference->recording,
+                                            {thermocoupleLine.color(), lowerHeaterTemperatureLine.color()}));
+        });
+      };
+    }
     log.window = options.paste;
     log.look = makeRunChartLook(graph, {&thermocoupleLine, &lowerHeaterTemperatureLine,
                                         &upperHeaterPowerLine, &lowerHeaterPowerLine});

@@ -70,6 +70,12 @@ QColor plotColor(std::uint32_t value, const QPalette& palette) {
   return toQColor(value, palette);
 }
 
+QColor referenceLineColor(const QColor& line, const QColor& background) {
+  const auto mix = [](int from, int to) { return from + (to - from) * 3 / 5; };
+  return QColor(mix(line.red(), background.red()), mix(line.green(), background.green()),
+                mix(line.blue(), background.blue()));
+}
+
 PlotLook makePlotLook(const PlotterSettings& settings, const QPalette& palette, int dpi) {
   PlotLook look;
   look.background = plotColor(settings.background, palette);
@@ -220,7 +226,7 @@ void drawPlotSegments(PlotRaster& raster, QSize surface, const PlotLook& look,
   const auto row = [&](const PlotSample& s) { return pixel(round(ph - (s.y - r.y.min) * ph / dy)) + g.top; };
 
   raster.setClip(QRect(g.left, g.top, pw, ph));
-  raster.setWidth(g.pen);
+  raster.setWidth(line.thin ? 1 : g.pen);
   const QRgb color = line.color.rgb();
   const std::span<const PlotSample> samples = line.samples;
   // Each segment runs from the sample before it; the first sample only

@@ -58,11 +58,17 @@ QColor plotColor(std::uint32_t value, const QPalette& palette);
 // The label font at `dpi` (see plot_font.h).
 PlotLook makePlotLook(const PlotterSettings& settings, const QPalette& palette, int dpi);
 
-// One line as drawn: its colour and its samples in arrival order.
+// One line as drawn: its colour and its samples in arrival order; a thin
+// line is one device pixel wide at every device pixel ratio.
 struct PlotLineView {
   QColor color;
   std::span<const PlotSample> samples;
+  bool thin = false;
 };
+
+// The colour of a reference run's line: the live line's, three fifths of
+// the way to the background.
+QColor referenceLineColor(const QColor& line, const QColor& background);
 
 // The ranges of both axes at drawing time: fixed bounds as set; an
 // automatic one (exactly 0) takes the extreme coordinate of all samples of

@@ -105,10 +105,25 @@ void THIPlotter::lookChanged() {
 
 double THIPlotter::scale() const { return window_ ? window_->devicePixelRatioF() : 1.0; }
 
+void THIPlotter::setReference(std::vector<ReferenceLine> lines) {
+  reference_ = std::move(lines);
+  canvas_.forgetLines();
+  if (window_) window_->update();
+}
+
+std::vector<PlotLineView> THIPlotter::referenceViews(const QPalette& palette) const {
+  std::vector<PlotLineView> views;
+  for (const ReferenceLine& line : reference_) {
+    views.push_back({referenceLineColor(plotColor(line.color, palette), look_.background), line.samples, true});
+  }
+  return views;
+}
+
 THIPlotter::Snapshot THIPlotter::snapshot(const QPalette& palette) const {
   Snapshot snap;
   snap.samples.reserve(lines_.size());
-  snap.views.reserve(lines_.size());
+  snap.views = referenceViews(palette);
+  snap.views.reserve(reference_.size() + lines_.size());
   for (const THIPlotLines* line : lines_) {
     snap.samples.push_back(line->samples());
     snap.views.push_back({plotColor(line->color(), palette), snap.samples.back()});
@@ -117,8 +132,7 @@ THIPlotter::Snapshot THIPlotter::snapshot(const QPalette& palette) const {
 }
 
 std::vector<PlotLineView> THIPlotter::keptViews(const QPalette& palette) {
-  std::vector<PlotLineView> views;
-  views.reserve(lines_.size());
+  std::vector<PlotLineView> views = referenceViews(palette);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     // The new start's samples may already outnumber the old ones drawn.
     if (!lines_[i]->copyNewSamples(kept_[i])) canvas_.forgetLines();

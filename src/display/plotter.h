@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,17 @@ class THIPlotter : NonCopyable {
   // Adds a line; lines are drawn in the order of their attachment, later
   // ones over earlier ones. A line belongs to one graph at a time.
   void attach(THIPlotLines& line);
+
+  // A reference run's line: drawn under every attached line, in a lighter
+  // shade of `color` (referenceLineColor) and one device pixel wide, its
+  // samples as given; doClear leaves it. GUI thread.
+  struct ReferenceLine {
+    std::uint32_t color = 0;  // 0x00BBGGRR or a system colour, as a line's
+    std::vector<PlotSample> samples;
+  };
+  // Puts these in place of the reference lines shown (none: no reference)
+  // and asks for a repaint.
+  void setReference(std::vector<ReferenceLine> lines);
 
   // The drawing surface as the next paint draws it, at the window's present
   // size (at least 1 x 1 pixel), rendered afresh from all samples at device
@@ -99,6 +111,8 @@ class THIPlotter : NonCopyable {
   // first: only the samples stored since the last update are copied. A line
   // that has started afresh since has the canvas draw all lines again.
   std::vector<PlotLineView> keptViews(const QPalette& palette);
+  // The views of the reference lines, the first to draw.
+  std::vector<PlotLineView> referenceViews(const QPalette& palette) const;
   double scale() const;
 
   PlotterSettings settings_;
@@ -110,6 +124,7 @@ class THIPlotter : NonCopyable {
   Window* windowForThreads_ = nullptr;
   std::vector<THIPlotLines*> lines_;
   std::vector<PlotLineCopy> kept_;  // per line: its samples as last drawn (GUI thread)
+  std::vector<ReferenceLine> reference_;  // GUI thread
   PlotLook look_;
   PlotCanvas canvas_;
 };

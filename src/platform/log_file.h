@@ -35,6 +35,13 @@ class LogFile : NonCopyable {
   // them is reserved first, so that a full disk refuses them before any is
   // written; what a failed write put at the end is cut off again.
   std::error_code append(std::string_view bytes);
+  // Appends as append() does, to a file that other programs and threads
+  // append to as well (each through its own object): under an exclusive
+  // lock on the whole file, waited for, taken before the file's end is
+  // looked at and held until the bytes are on the disk, so that no writer
+  // interleaves with or cuts another's bytes. `whenEmpty` goes before
+  // `bytes`, in the same write, when the file holds nothing then.
+  std::error_code appendLocked(std::string_view whenEmpty, std::string_view bytes);
   // Puts what was appended on the disk, returning when it is there (it may
   // take long on a slow disk: not for a thread that must not wait).
   std::error_code sync();

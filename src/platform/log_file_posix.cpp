@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/log_file.h"
 #include "platform/unique_fd.h"
@@ -11,6 +12,27 @@ namespace lotrix::platform {
 namespace {
 
 std::error_code lastError() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
+
+// Sets (F_WRLCK) or clears (F_UNLCK) a lock on the whole file, waiting for
+// it. The lock of an open file description (Linux) excludes every other
+// opening of the file, in this process and in others; where the system has
+// none, a process's record lock excludes other processes. On a network file
+// system both are the server's locks (NFS's lock manager or its v4 locks).
+int lockWholeFile(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;  // from the start, l_len 0: to any end
+  int result = 0;
+  do {
+#ifdef F_OFD_SETLKW
+    result = ::fcntl(fd, F_OFD_SETLKW, &lock);
+    if (result != 0 && errno == EINVAL) result = ::fcntl(fd, F_SETLKW, &lock);
+#else
+    result = ::fcntl(fd, F_SETLKW, &lock);
+#endif
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
 
 }  // namespace
 
@@ -83,6 +105,23 @@ std::error_code LogFile::append(std::string_view bytes) {
   }
   state_->size += static_cast<off_t>(done);
   return {};
+}
+
+std::error_code LogFile::appendLocked(std::string_view whenEmpty, std::string_view bytes) {
+  if (lockWholeFile(state_->fd.get(), F_WRLCK) != 0) return lastError();
+  std::error_code error;
+  struct stat info {};
+  // The end as the other writers left it: taking the lock revalidates a
+  // network file system's view of the file.
+  if (::fstat(state_->fd.get(), &info) != 0) {
+    error = lastError();
+  } else {
+    state_->size = info.st_size;
+    error = append(info.st_size == 0 ? std::string(whenEmpty) + std::string(bytes) : std::string(bytes));
+    if (!error) error = sync();
+  }
+  (void)lockWholeFile(state_->fd.get(), F_UNLCK);
+  return error;
 }
 
 std::error_code LogFile::sync() {

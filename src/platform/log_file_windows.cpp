@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "platform/log_file.h"
 
@@ -70,8 +71,9 @@ std::unique_ptr<LogFile> LogFile::createNew(const std::filesystem::path& path,
 std::unique_ptr<LogFile> LogFile::openToAppend(const std::filesystem::path& path,
                                                std::error_code& error) {
   auto state = std::make_unique<State>();
-  state->handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  // Shared for writing: other programs append to it too (appendLocked).
+  state->handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   LARGE_INTEGER size{};
   if (state->handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(state->handle, &size)) {
     error = lastError();
@@ -108,6 +110,25 @@ std::error_code LogFile::append(std::string_view bytes) {
   }
   state_->size += done;
   return {};
+}
+
+std::error_code LogFile::appendLocked(std::string_view whenEmpty, std::string_view bytes) {
+  // A byte-range lock over every offset there can be: it excludes every
+  // other handle, in this process and in others, and on a share it is the
+  // server's lock.
+  OVERLAPPED whole{};
+  if (!LockFileEx(state_->handle, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return lastError();
+  std::error_code error;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(state_->handle, &size)) {
+    error = lastError();
+  } else {
+    state_->size = static_cast<std::uint64_t>(size.QuadPart);
+    error = append(size.QuadPart == 0 ? std::string(whenEmpty) + std::string(bytes) : std::string(bytes));
+    if (!error) error = sync();
+  }
+  UnlockFileEx(state_->handle, 0, MAXDWORD, MAXDWORD, &whole);
+  return error;
 }
 
 std::error_code LogFile::sync() {

@@ -1,6 +1,7 @@
 #include "review/review_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "review/number_text.h"
 
@@ -72,6 +73,40 @@ std::string statusVerdictText(const std::string& clock, const RunFigures& figure
     text += std::string(kOutOfWindow) + " (" + lowerFirst(figureSpec(verdict.out.front()).caption) + ")";
   }
   return text + ", PWI " + (verdict.pwi ? numberText(*verdict.pwi, 0) + " %" : std::string("—"));
+}
+
+namespace {
+
+// "+3 °C", "−7.5 с" (a true minus sign, as the window writes it), "—".
+std::string signedText(const std::optional<double>& value, std::string_view unit) {
+  if (!value) return "—";
+  const std::string digits = numberText(std::abs(*value), 1);
+  const std::string sign = digits == "0" ? "" : (*value < 0 ? "−" : "+");
+  return sign + digits + " " + std::string(unit);
+}
+
+}  // namespace
+
+std::vector<DeviationLine> deviationLines(const Deviation& d) {
+  std::string largest = signedText(d.maxDeviation, "°C");
+  if (d.maxDeviationAt) largest += " на " + numberText(*d.maxDeviationAt, 1) + " с";
+  return {{"Δ пик", signedText(d.peak, "°C")},
+          {"Δ TAL", signedText(d.timeAboveLiquidus, "с")},
+          {"Δ время до пика", signedText(d.timeToPeak, "с")},
+          {"наиб. отклонение", largest}};
+}
+
+std::string deviationText(const Deviation& deviation) {
+  std::string text;
+  for (const DeviationLine& line : deviationLines(deviation)) {
+    text += (text.empty() ? "" : ", ") + line.caption + " " + line.value;
+  }
+  return text;
+}
+
+std::string statusDeviationText(const std::string& clock, const std::string& reference,
+                                const Deviation& deviation) {
+  return "Процесс " + clock + ", эталон " + reference + ": " + deviationText(deviation);
 }
 
 std::string peakWarningText(double limit, double value) {

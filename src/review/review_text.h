@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "review/deviation.h"
 #include "review/figures.h"
 #include "review/process_window.h"
 #include "review/verdict.h"
@@ -18,6 +19,8 @@ namespace lotrix::review {
 
 inline constexpr const char* kInWindow = "в окне";
 inline constexpr const char* kOutOfWindow = "вне окна";
+// --reference last-in before any run was in the window.
+inline constexpr const char* kNoReferenceYet = "эталона нет: ни один процесс ещё не в окне";
 
 struct FigureLine {
   std::string caption;
@@ -36,5 +39,19 @@ std::string statusVerdictText(const std::string& clock, const RunFigures& figure
                               const ProcessWindow& window, const Verdict& verdict);
 
 std::string peakWarningText(double limit, double value);
+
+// A run's deviation from its reference in the window's words, each part
+// signed and "—" when absent, the largest gap last:
+// "Δ пик −7 °C, Δ TAL +2 с, Δ время до пика +20 с, наиб. отклонение −12 °C на 85 с".
+struct DeviationLine {
+  std::string caption;  // "Δ пик"
+  std::string value;    // "−7 °C"
+};
+std::vector<DeviationLine> deviationLines(const Deviation& deviation);
+std::string deviationText(const Deviation& deviation);
+// The status line at a run's end without a window: "Процесс 12:31, эталон
+// FILE: " and the deviation.
+std::string statusDeviationText(const std::string& clock, const std::string& reference,
+                                const Deviation& deviation);
 
 }  // namespace lotrix::review

@@ -10,21 +10,25 @@
 
 namespace lotrix::review {
 
-std::string summaryText(const RunFigures& figures, const ProcessWindow& window, const Verdict& verdict,
-                        const std::string& status) {
+std::string summaryText(const RunFigures& figures, const ProcessWindow* window, const Verdict* verdict,
+                        const Deviation* deviation, const std::string& status) {
   std::string text;
-  for (const FigureLine& line : figureLines(figures, &window, &verdict)) {
+  for (const FigureLine& line : figureLines(figures, window, verdict)) {
     text += line.caption + "\t" + line.value + "\t" + line.limits + "\t" + line.verdict + "\n";
+  }
+  if (deviation) {
+    for (const DeviationLine& line : deviationLines(*deviation)) text += line.caption + "\t" + line.value + "\t\t\n";
   }
   return text + status;
 }
 
-RunJudge::RunJudge(RunJudgeSettings settings) : settings_(std::move(settings)) {
+RunJudge::RunJudge(RunJudgeSettings settings)
+    : settings_(std::move(settings)), reference_(settings_.reference) {
   nameElements({{decoder_, "decoder_"}});
 }
 
 void RunJudge::record(TData& data) {
-  if (!settings_.window) return;
+  if (!settings_.window && !settings_.reference) return;
   const auto at = settings_.now();
   const DecodedRecord record = decoder_.decode(data.toText());
   const bool whole = isWholeRecord(record);
@@ -55,6 +59,11 @@ void RunJudge::record(TData& data) {
   if (whole && ++endsSeen_ == kWholeRecordsToEnd) end();
 }
 
+void RunJudge::setReference(std::optional<ReferenceRun> reference) {
+  std::lock_guard lock(mutex_);
+  reference_ = std::move(reference);
+}
+
 void RunJudge::interrupt(TData&) {
   std::lock_guard lock(mutex_);
   if (inRun_) end();
@@ -81,6 +90,7 @@ void RunJudge::add(const Point& point) {
   // To the millisecond, as the run CSV writes elapsed_s.
   const double seconds = std::chrono::duration<double>(point.at - start_).count();
   curve_.add(std::round(seconds * 1000.0) / 1000.0, *point.value);
+  if (!settings_.window) return;
   const std::optional<double>& limit = settings_.window->limit(FigureId::Peak).high;
   if (limit && *point.value > *limit && !alarmed_) {
     alarmed_ = true;
@@ -92,17 +102,35 @@ void RunJudge::add(const Point& point) {
 void RunJudge::end() {
   inRun_ = false;
   held_.clear();
-  const ProcessWindow& window = *settings_.window;
-  const RunFigures figures = computeFigures(curve_, window.thresholds);
-  const Verdict verdict = judge(figures, window);
-  const std::string status = statusVerdictText(clock_, figures, window, verdict);
+  const ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
+  const Thresholds thresholds = window ? window->thresholds : defaultThresholds();
+  const RunFigures figures = computeFigures(curve_, thresholds);
+  std::optional<Deviation> deviation;
+  if (const std::optional<ReferenceRun>& reference = reference_) {
+    deviation = computeDeviation(curve_, figures, reference->recording.curve,
+                                 computeFigures(reference->recording.curve, thresholds));
+  }
+  if (!window) {
+    if (!deviation) return;  // no reference yet
+    const std::string status = statusDeviationText(clock_, reference_->file, *deviation);
+    onStatus.fire(TData(status));
+    onSummary.fire(TData(summaryText(figures, nullptr, nullptr, &*deviation, status)));
+    return;
+  }
+  const Verdict verdict = judge(figures, *window);
+  std::string status = statusVerdictText(clock_, figures, *window, verdict);
+  if (deviation) {
+    status += "; эталон " + reference_->file + ": " + deviationText(*deviation);
+  } else if (settings_.referenceLastIn) {
+    status += std::string("; ") + kNoReferenceYet;
+  }
   if (verdict.in) {
     onStatusFailure.fire(TData(std::string()));
     onStatus.fire(TData(status));
   } else {
     onStatusFailure.fire(TData(status));
   }
-  onSummary.fire(TData(summaryText(figures, window, verdict, status)));
+  onSummary.fire(TData(summaryText(figures, window, &verdict, deviation ? &*deviation : nullptr, status)));
 }
 
 }  // namespace lotrix::review

@@ -22,7 +22,11 @@
 //                  value, limits and verdict with "\t" between them, then
 //                  the verdict
 //
-// Without a window it does nothing.
+// With a reference run, the run's deviation from it (review/deviation.h)
+// follows the verdict in the status line and the figures in the box;
+// without a window it is what the status line holds at a run's end
+// (onStatus), and the box lists the figures without limits, then the
+// deviation. Without a window or a reference it does nothing.
 //
 // Threads: records come from the acquisition cycle one at a time, the
 // interrupt from the GUI thread; one lock keeps them apart, and the events
@@ -38,13 +42,19 @@
 #include "core/points.h"
 #include "protocol/record_decoder.h"
 #include "review/curve.h"
+#include "review/deviation.h"
 #include "review/process_window.h"
+#include "review/reference_run.h"
 #include "review/verdict.h"
 
 namespace lotrix::review {
 
 struct RunJudgeSettings {
-  std::optional<ProcessWindow> window;  // none: the judge does nothing
+  std::optional<ProcessWindow> window;
+  std::optional<ReferenceRun> reference{};  // with neither, the judge does nothing
+  // --reference last-in: while there is no reference, the status line says
+  // so after the verdict.
+  bool referenceLastIn = false;
   // The local time of day as "12:31", for the verdict; called as a run starts.
   std::function<std::string()> clock;
   // The time of a record's arrival.
@@ -62,6 +72,10 @@ class RunJudge : NonCopyable {
   Event onAlarm{"onAlarm"};
   Event onSummary{"onSummary"};
 
+  // Puts `reference` in place of the one runs are compared with, from the
+  // next run's end on; any thread.
+  void setReference(std::optional<ReferenceRun> reference);
+
  private:
   struct Point {
     std::chrono::steady_clock::time_point at;
@@ -75,6 +89,7 @@ class RunJudge : NonCopyable {
   void end();
 
   const RunJudgeSettings settings_;
+  std::optional<ReferenceRun> reference_;  // the settings' at first; under mutex_
   RecordDecoder decoder_;
   std::mutex mutex_;
   bool inRun_ = false;
@@ -86,8 +101,9 @@ class RunJudge : NonCopyable {
   std::vector<Point> held_;  // after the first of them: the run's end, or rows if it goes on
 };
 
-// The box's lines as onSummary gives them.
-std::string summaryText(const RunFigures& figures, const ProcessWindow& window, const Verdict& verdict,
-                        const std::string& status);
+// The box's lines as onSummary gives them; `window` and `verdict` go
+// together, `deviation` with a reference.
+std::string summaryText(const RunFigures& figures, const ProcessWindow* window, const Verdict* verdict,
+                        const Deviation* deviation, const std::string& status);
 
 }  // namespace lotrix::review

@@ -11,6 +11,14 @@ namespace lotrix::review {
 
 RunReading::RunReading() : records_([this](const std::vector<std::string>& fields) { row(fields); }) {}
 
+namespace {
+
+// More records than a gap's row can stand for: days at 4 a second; a
+// larger count is damage, not a gap.
+constexpr double kMaxGapRecords = 1e6;
+
+}  // namespace
+
 bool RunReading::readHeader(const std::vector<std::string>& fields) {
   std::optional<std::size_t> time, elapsed, thermocouple, missing;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -20,6 +28,7 @@ bool RunReading::readHeader(const std::vector<std::string>& fields) {
     if (name == "thermocouple") thermocouple = i;
     if (name == "missing") missing = i;
     if (name == "profile") profile_ = i;
+    if (name == "lower_heater") lowerHeater_ = i;
   }
   if (!time || !elapsed || !thermocouple || !missing) {
     error_ = "not a run CSV: its first line lacks the columns time, elapsed_s, thermocouple and missing";
@@ -53,6 +62,10 @@ void RunReading::row(const std::vector<std::string>& fields) {
   run.duration = *elapsed;
   if (!fields[missing_].empty()) {  // a gap's row
     run.curve.addBreak();
+    // As many records as it counts; a count that cannot be one stands for one.
+    const std::optional<double> count = readNumber(fields[missing_]);
+    const bool counted = count && *count >= 1.0 && *count <= kMaxGapRecords;
+    run.records.resize(run.records.size() + (counted ? static_cast<std::size_t>(*count) : 1u));
     return;
   }
   if (!profileTaken_) {
@@ -60,6 +73,7 @@ void RunReading::row(const std::vector<std::string>& fields) {
     if (profile_) run.profile = fields[*profile_];
   }
   const std::optional<double> value = readNumber(fields[thermocouple_]);
+  run.records.push_back({value, lowerHeater_ ? readNumber(fields[*lowerHeater_]) : std::nullopt});
   if (!value) {
     run.curve.addBreak();
   } else if (!run.curve.add(*elapsed, *value)) {

@@ -3,8 +3,8 @@
 // written or whole from its file: the thermocouple's line against
 // elapsed_s, and what the index needs of the run. The columns are found by
 // their names in the header, so that CSVs of earlier versions read too:
-// time, elapsed_s, thermocouple and missing are required, profile is read
-// when it is there.
+// time, elapsed_s, thermocouple and missing are required, profile and
+// lower_heater are read when they are there.
 //
 // A gap row (a count in missing), a record without a number in its
 // thermocouple column and a damaged row (a field count other than the
@@ -27,11 +27,20 @@
 
 namespace lotrix::review {
 
+// One record of the run as the live graph drew it: record k of the run is
+// the graph's sample k. Empty values: not a number in the row, or a record
+// the run log left out (a gap's row stands for its count of them).
+struct RecordValues {
+  std::optional<double> thermocouple;
+  std::optional<double> lowerHeater;
+};
+
 struct RunRecording {
   std::string start;    // the time column of the first row
   std::string profile;  // of the first record's row; empty when it has none
   std::optional<double> duration;  // elapsed_s of the last row
   RunCurve curve;
+  std::vector<RecordValues> records;  // in their order; damaged rows are not among them
   std::size_t rows = 0;         // after the header
   std::size_t damagedRows = 0;
   bool cut = false;             // the last row had no line end
@@ -63,6 +72,7 @@ class RunReading {
   std::size_t fieldCount_ = 0;
   std::size_t time_ = 0, elapsed_ = 0, thermocouple_ = 0, missing_ = 0;
   std::optional<std::size_t> profile_;
+  std::optional<std::size_t> lowerHeater_;
   bool profileTaken_ = false;
 };
 

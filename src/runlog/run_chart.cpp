@@ -42,6 +42,25 @@ QFont sized(QFont font, int pixels, bool bold) {
 
 // The window's marks over the plot area: the peak band, the liquidus line,
 // the figures' box in the area's upper left corner.
+// Lines of text in a box at the plot's top left.
+void drawTextBox(QPainter& painter, const QStringList& lines, const QRect& area, const QFont& font) {
+  painter.save();
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int lineHeight = metrics.height();
+  const QRect box(area.left() + 10, area.top() + 10, width + 16, lineHeight * static_cast<int>(lines.size()) + 10);
+  painter.fillRect(box, QColor(255, 255, 255, 220));
+  painter.setPen(Qt::black);
+  painter.drawRect(box);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    painter.drawText(QRect(box.left() + 8, box.top() + 5 + static_cast<int>(i) * lineHeight, width, lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+  }
+  painter.restore();
+}
+
 void drawWindow(QPainter& painter, const RunChartWindow& window, const QRect& area, const PlotRange& values,
                 const QFont& font) {
   auto yOf = [&](double value) {
@@ -64,20 +83,7 @@ void drawWindow(QPainter& painter, const RunChartWindow& window, const QRect& ar
   painter.drawText(QRect(area.right() - 300, y - 20, 294, 18), Qt::AlignRight | Qt::AlignVCenter,
                    QStringLiteral("Ликвидус %1 °C").arg(window.liquidus));
 
-  const QFontMetrics metrics(font);
-  int width = 0;
-  for (const QString& line : window.lines) width = std::max(width, metrics.horizontalAdvance(line));
-  const int lineHeight = metrics.height();
-  const QRect box(area.left() + 10, area.top() + 10, width + 16,
-                  lineHeight * static_cast<int>(window.lines.size()) + 10);
-  painter.fillRect(box, QColor(255, 255, 255, 220));
-  painter.setPen(Qt::black);
-  painter.drawRect(box);
-  for (qsizetype i = 0; i < window.lines.size(); ++i) {
-    painter.drawText(QRect(box.left() + 8, box.top() + 5 + static_cast<int>(i) * lineHeight, width,
-                           lineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, window.lines[i]);
-  }
+  drawTextBox(painter, window.lines, area, font);
   painter.restore();
 }
 
@@ -118,8 +124,11 @@ QImage renderRunChart(const RunChart& chart, const RunChartLook& look) {
   plot.gridX = axis.divisions;
   plot.xRange = {.min = kTimeAxisStart, .max = axis.step * axis.divisions};
 
-  std::array<PlotLineView, kRunChartLines> views;
-  for (int i = 0; i < kRunChartLines; ++i) views[i] = {look.lines[i], chart.lines[i]};
+  std::vector<PlotLineView> views;
+  if (chart.reference) {
+    views.push_back({referenceLineColor(look.lines[0], plot.background), chart.reference->thermocouple, true});
+  }
+  for (int i = 0; i < kRunChartLines; ++i) views.push_back({look.lines[i], chart.lines[i]});
   renderPlot(image, plot, views);
 
   const int w = image.width();
@@ -131,6 +140,9 @@ QImage renderRunChart(const RunChart& chart, const RunChartLook& look) {
   painter.setPen(Qt::black);
 
   if (chart.window) drawWindow(painter, *chart.window, area, plot.yRange, sized(look.textFont, 13, false));
+  if (chart.reference && !chart.reference->lines.isEmpty()) {
+    drawTextBox(painter, chart.reference->lines, area, sized(look.textFont, 13, false));
+  }
 
   painter.setFont(sized(look.textFont, 20, true));
   painter.drawText(QRect(0, 12, w, 30), Qt::AlignHCenter | Qt::AlignVCenter, chart.title);

@@ -4,7 +4,10 @@
 // 0-350 value axis and in the window's colours, with a title (start time and
 // profile), a legend and axis titles. Judged against a process window
 // (--paste), it also shows the window's liquidus as a dashed line, its peak
-// limits as a band, and the run's figures and verdict in a box.
+// limits as a band, and the run's figures and verdict in a box. Against a
+// reference run (--reference), the reference's thermocouple line lies under
+// the run's lines, lighter and one pixel wide, and the run's deviation from
+// it is listed in the box.
 //
 //   in:  the run's samples (x in seconds, y the value read as a number), the
 //        window's marks when there is one, and a look taken from the
@@ -53,6 +56,12 @@ struct RunChartWindow {
   QStringList lines;                        // the figures and the verdict, one a line
 };
 
+// What a reference run adds to the picture.
+struct RunChartReference {
+  std::vector<PlotSample> thermocouple;  // x in seconds since the reference's start
+  QStringList lines;  // the deviation, one a line, when no window's box lists it
+};
+
 struct RunChart {
   QString title;
   double seconds = 0.0;  // the run's length
@@ -61,6 +70,7 @@ struct RunChart {
   // the run's start: each is marked by a line across the plot, "СТОП".
   std::vector<double> guardStops;
   std::optional<RunChartWindow> window{};
+  std::optional<RunChartReference> reference{};
 };
 
 QImage renderRunChart(const RunChart& chart, const RunChartLook& look);

@@ -94,13 +94,14 @@ bool RunFiles::checkFolder(const std::filesystem::path& folder, Reason& error) {
   return true;
 }
 
-std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder,
+std::unique_ptr<RunFiles> RunFiles::create(const std::filesystem::path& folder, const std::string& station,
                                            const QDateTime& start, Reason& error,
                                            std::optional<QDateTime> continues) {
   if (!ensureFolder(folder, error)) return nullptr;
   const std::string after = continues ? "-continues-" + stampOf(*continues) : std::string();
+  const std::string before = station.empty() ? "lotrix-" : "lotrix-" + station + "-";
   for (int n = 0; n < kMaxStemTries; ++n) {
-    const std::string stem = "lotrix-" + stampOf(start.addSecs(n)) + after;
+    const std::string stem = before + stampOf(start.addSecs(n)) + after;
     std::filesystem::path csv = folder / (stem + ".csv");
     std::filesystem::path png = folder / (stem + ".png");
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
-// The files of one run log in its folder: DIR/lotrix-YYYYMMDD-HHMMSS.csv and,
-// with the same stem, the .png. Both names are taken when the run starts,
+// The files of one run log in its folder: DIR/lotrix-YYYYMMDD-HHMMSS.csv
+// (lotrix-<station>-YYYYMMDD-HHMMSS.csv with a station's name) and, with the
+// same stem, the .png. Both names are taken when the run starts,
 // each created where nothing is (links are never followed), so nothing is
 // ever overwritten. A name taken already moves the run to the next second,
 // so that the names of a folder sort in the order the runs started. A run
@@ -10,7 +11,8 @@
 // is appended whole or not at all; the picture is written under a
 // temporary name and takes its own only when it is complete.
 //
-//   in:  the folder (created when it does not exist), the run's start time
+//   in:  the folder (created when it does not exist), the station's name
+//        (runlog/station_name.h; empty: none), the run's start time
 //   out: the files, or what failed, in English and Russian
 //
 // Threads: one thread uses an object at a time.
@@ -41,7 +43,7 @@ class RunFiles : NonCopyable {
   // `start` on (the next free second when they are taken); nullptr, with
   // `error` set, when that cannot be done.
   // With `continues`, the files go on with the run that started then.
-  static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder,
+  static std::unique_ptr<RunFiles> create(const std::filesystem::path& folder, const std::string& station,
                                           const QDateTime& start, Reason& error,
                                           std::optional<QDateTime> continues = std::nullopt);
   ~RunFiles();

@@ -13,8 +13,7 @@ bool appendRunIndexRow(const std::filesystem::path& folder, const std::string& r
   std::error_code code;
   const std::unique_ptr<platform::LogFile> file = platform::LogFile::openToAppend(path, code);
   if (file) {
-    code = file->append(file->size() == 0 ? review::indexHeader() + row : row);
-    if (!code) code = file->sync();
+    code = file->appendLocked(review::indexHeader(), row);
   }
   if (!code) return true;
   error = Reason{"cannot write the folder index ", "не удалось записать оглавление папки "} +

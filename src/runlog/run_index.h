@@ -2,7 +2,10 @@
 // The folder index of a run log, DIR/lotrix-runs.csv: the header
 // (review/run_summary.h) when the file is new or empty, then one row per
 // run as the run ends, each appended whole or not at all, as the run CSV's
-// rows are. lotrix-runs --index rebuilds it from the folder's run CSVs.
+// rows are. Several monitors may share the folder: each row is one write
+// under an exclusive lock on the whole index (LogFile::appendLocked), so
+// that rows never interleave or get cut. lotrix-runs --index rebuilds it
+// from the folder's run CSVs.
 //
 // Threads: the writer thread's.
 

@@ -1,6 +1,7 @@
 #include "runlog/run_log_writer.h"
 
 #include <QDateTime>
+#include <QSysInfo>
 #include <array>
 #include <utility>
 
@@ -93,7 +94,8 @@ struct RunLogWriter::Run {
   std::string firstFile;  // the name of the run's first CSV, for its index row
 };
 
-RunLogWriter::RunLogWriter(RunLogSettings settings) : settings_(std::move(settings)) {
+RunLogWriter::RunLogWriter(RunLogSettings settings)
+    : settings_(std::move(settings)), reference_(settings_.reference) {
   // A picture may have to be written while the process exits (the display
   // gone), when the static objects that Qt made after the exit handler are
   // gone already: those that drawing and encoding a picture use are made
@@ -365,7 +367,7 @@ bool RunLogWriter::haveFiles(Run& run) {
   Reason error;
   if (!run.files) {
     // Not made yet (the folder could not be written): named after the start.
-    auto files = RunFiles::create(settings_.folder, run.startedAt, error);
+    auto files = RunFiles::create(settings_.folder, settings_.station, run.startedAt, error);
     if (!files) {
       fail(error);  // tried again at the next write
       return false;
@@ -379,7 +381,7 @@ bool RunLogWriter::haveFiles(Run& run) {
   const Reason gone = Reason::same(run.name + ": ") +
                       Reason{"the file is gone (deleted, moved, or its folder removed or unmounted)",
                              "файл пропал (удалён, перемещён, или его папка удалена или отключена)"};
-  auto next = RunFiles::create(settings_.folder, localTime(run.lastFramed), error, run.startedAt);
+  auto next = RunFiles::create(settings_.folder, settings_.station, localTime(run.lastFramed), error, run.startedAt);
   if (!next) {
     if (!run.takenAwayTold) {
       run.takenAwayTold = true;
@@ -491,8 +493,10 @@ void RunLogWriter::endRun() {
 void RunLogWriter::writeReviewAndPicture(Run& run) {
   review::RunReading::Result read = run.reading.finish();
   const review::ProcessWindow* window = settings_.window ? &*settings_.window : nullptr;
-  review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window);
+  const review::ReferenceRun* reference = reference_ ? &*reference_ : nullptr;
+  review::RunSummary summary = review::summarizeRun(read.recording, run.firstFile, window, reference);
   summary.stop = runStopColumn(run.stop);
+  summary.station = settings_.station.empty() ? QSysInfo::machineHostName().toStdString() : settings_.station;
   if (window) {
     RunChartWindow marks;
     marks.liquidus = window->thresholds.liquidus;
@@ -509,6 +513,22 @@ void RunLogWriter::writeReviewAndPicture(Run& run) {
         (summary.verdict->pwi ? review::numberText(*summary.verdict->pwi, 0) + " %" : std::string("—")));
     run.chart.window = std::move(marks);
   }
+  if (reference) {
+    RunChartReference drawn;
+    for (const review::CurvePoint& point : reference->recording.curve.points()) {
+      drawn.thermocouple.push_back({point.t, point.value});
+    }
+    QStringList lines{QStringLiteral("Эталон ") + QString::fromStdString(reference->file)};
+    for (const review::DeviationLine& line : review::deviationLines(*summary.deviation)) {
+      lines << QString::fromStdString(line.caption + ": " + line.value);
+    }
+    if (run.chart.window) {
+      run.chart.window->lines << lines;
+    } else {
+      drawn.lines = std::move(lines);
+    }
+    run.chart.reference = std::move(drawn);
+  }
   Reason error;
   if (!appendRunIndexRow(settings_.folder, review::indexRow(summary), error)) fail(error);
   QString title = QStringLiteral("Пайка %1").arg(
@@ -520,7 +540,13 @@ void RunLogWriter::writeReviewAndPicture(Run& run) {
   } else {
     fail(error);
   }
-  if (settings_.onRunEnd) settings_.onRunEnd({run.files->csvPath(), run.stop});
+  std::shared_ptr<const review::ReferenceRun> newReference;
+  if (settings_.referenceFollowsLastIn && summary.verdict && summary.verdict->in) {
+    newReference = std::make_shared<const review::ReferenceRun>(
+        review::ReferenceRun{run.firstFile, std::move(read.recording)});
+    reference_ = *newReference;
+  }
+  if (settings_.onRunEnd) settings_.onRunEnd({run.files->csvPath(), run.stop, std::move(newReference)});
 }
 
 void RunLogWriter::tellGapBetweenRuns() {

@@ -78,6 +78,7 @@
 #include "protocol/record_decoder.h"
 #include "protocol/run_rule.h"
 #include "review/process_window.h"
+#include "review/reference_run.h"
 #include "runlog/run_chart.h"
 #include "runlog/run_csv.h"
 #include "runlog/run_log_state.h"
@@ -93,10 +94,17 @@ class RunFiles;
 struct EndedRun {
   std::filesystem::path csv;
   RunStop stop = RunStop::None;
+  // With referenceFollowsLastIn, the run itself when it was in the window:
+  // the reference of the runs after it.
+  std::shared_ptr<const review::ReferenceRun> newReference{};
 };
 
 struct RunLogSettings {
   std::filesystem::path folder;
+  // --station: the name in the run files' names and the index's station
+  // column (runlog/station_name.h); empty: the names as they were, and the
+  // computer's host name in the index.
+  std::string station;
   RunChartLook look;
   // Records waiting in the queue, and rows waiting for the disk; over 15
   // minutes at 4 a second.
@@ -104,6 +112,11 @@ struct RunLogSettings {
   // --paste: the window each run is judged against; without it the index's
   // verdict columns stay empty and the picture has no marks of a window.
   std::optional<review::ProcessWindow> window;
+  // --reference: each run's deviation from it goes into the index.
+  std::optional<review::ReferenceRun> reference;
+  // --reference last-in: each run in the window becomes the reference of
+  // the runs after it.
+  bool referenceFollowsLastIn = false;
   // Tells the user of a failure: its English is one stderr line without
   // "lotrix: ", its Russian the same for the window.
   std::function<void(const Reason&)> onFailure;
@@ -192,6 +205,7 @@ class RunLogWriter : NonCopyable {
   void writtenAgain();
 
   const RunLogSettings settings_;
+  std::optional<review::ReferenceRun> reference_;  // the settings' at first (writer thread)
 
   std::mutex mutex_;  // guards the members up to the thread
   std::condition_variable wake_;

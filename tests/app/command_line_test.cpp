@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include "core/version.h"
 #include "support/locales.h"
@@ -215,6 +218,84 @@ TEST(CommandLine, StopAboveTakesTheLimitFrom1To350) {
       EXPECT_EQ(line.action, Action::Run) << what;
       EXPECT_EQ(line.options.stopAbove, c.limit) << what;
     }
+  }
+}
+
+TEST(CommandLine, StationTakesANameThatEveryFileNameCanHold) {
+  EXPECT_EQ(parse({}).options.station, "");
+  const QString longest(196, QLatin1Char('s'));
+  for (const QString& name : {QStringLiteral("bench 2"), QStringLiteral("Стенд-2"), QStringLiteral("CON"),
+                              QStringLiteral("a.b"), longest}) {
+    const CommandLine line = parse({"--station", name});
+    EXPECT_EQ(line.action, Action::Run) << line.text.toStdString();
+    EXPECT_EQ(line.options.station, name.toStdString());
+  }
+  QStringList refused = {QString(), longest + "s", QString(98, QChar(0x0416)) + "s", "a\tb", "a\nb"};
+  for (const char c : std::string_view("<>:\"/\\|?*")) refused << QStringLiteral("bench") + QLatin1Char(c) + "2";
+  for (const QString& name : refused) {
+    const CommandLine line = parse({"--station=" + name});
+    EXPECT_EQ(line.action, Action::Error) << name.toStdString();
+    EXPECT_TRUE(line.text.contains("--station")) << line.text.toStdString();
+  }
+}
+
+TEST(CommandLine, ReferenceReadsTheRunAtStartAndRefusesOneThatIsNotWhole) {
+  EXPECT_FALSE(parse({}).options.reference);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString header =
+      "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process,missing\r\n";
+  const QString record = "2026-12-22T10:15:03.123+01:00,0.000,25,100,3,1,50,40,V1,on,\r\n";
+  const auto file = [&](const QString& name, const QString& text) {
+    QFile out(dir.filePath(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    return out.fileName();
+  };
+  const CommandLine good = parse({"--reference", file("эталон.csv", header + record + record)});
+  ASSERT_EQ(good.action, Action::Run) << good.text.toStdString();
+  ASSERT_TRUE(good.options.reference);
+  EXPECT_EQ(good.options.reference->recording.records.size(), 2u);
+
+  const QString cut = file("cut.csv", header + record + record.left(20));
+  const CommandLine refused = parse({"--reference", cut});
+  EXPECT_EQ(refused.action, Action::Error);
+  EXPECT_TRUE(refused.text.contains("--reference: " + cut + ": its last row is cut off")) << refused.text.toStdString();
+}
+
+TEST(CommandLine, ReferenceLastInTakesTheLastRunOfTheIndexInTheWindow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString header =
+      "time,elapsed_s,thermocouple,lower_heater,profile,mode,upper_power,lower_power,firmware,process,missing\r\n";
+  const auto write = [&](const QString& name, const QString& text) {
+    QFile out(dir.filePath(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+  };
+  const auto lastIn = [&] { return parse({"--log", dir.path(), "--paste", "sac305", "--reference", "last-in"}); };
+  // No index yet: nothing to draw, and the runs to come may be one.
+  CommandLine line = lastIn();
+  ASSERT_EQ(line.action, Action::Run) << line.text.toStdString();
+  EXPECT_TRUE(line.options.referenceLastIn);
+  EXPECT_FALSE(line.options.reference);
+
+  write("lotrix-a.csv", header + "2026-12-22T10:00:00.000+01:00,0.000,25,100,3,1,50,40,V1,on,\r\n");
+  write("lotrix-b.csv", header + "2026-12-22T11:00:00.000+01:00,0.000,30,100,3,1,50,40,V1,on,\r\n" +
+                            "2026-12-22T11:00:00.250+01:00,0.250,31,100,3,1,50,40,V1,on,\r\n");
+  write("lotrix-runs.csv", "start,file,verdict\r\nx,lotrix-a.csv,in\r\nx,lotrix-b.csv,in\r\n"
+                           "x,lotrix-c.csv,out\r\nx,lotrix-d.csv,in");  // d's row is cut
+  line = lastIn();
+  ASSERT_EQ(line.action, Action::Run) << line.text.toStdString();
+  ASSERT_TRUE(line.options.reference);
+  EXPECT_EQ(line.options.reference->file, "lotrix-b.csv");
+  EXPECT_EQ(line.options.reference->recording.records.size(), 2u);
+
+  for (const QStringList& args : {QStringList{"--reference", "last-in", "--paste", "sac305"},
+                                  QStringList{"--reference", "last-in", "--log", dir.path()}}) {
+    line = parse(args);
+    EXPECT_EQ(line.action, Action::Error);
+    EXPECT_TRUE(line.text.contains("--reference last-in needs --log and --paste")) << line.text.toStdString();
   }
 }
 

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/delivery.h"
+#include "display/plot_render.h"
 
 namespace lotrix {
 namespace {
@@ -103,6 +105,39 @@ TEST_F(MainContainer, TheSampleAxisSpansTheChosenSamplesAndBoundsWhatALineStores
     for (int i = 0; i < 3 * span; ++i) call(form.thermocoupleLine.doAdd, TData(100.0));
     EXPECT_EQ(form.thermocoupleLine.count(), std::size_t(3 * span));
     EXPECT_EQ(form.thermocoupleLine.samples().size(), std::size_t(span + 2));
+    Delivery::reset();
+  }
+}
+
+// With a reference run the graph holds its two curves in lighter shades of
+// the thermocouple's and the lower heater's colours; without one, neither.
+TEST_F(MainContainer, AReferenceRunIsDrawnInLighterShadesOfItsTwoLines) {
+  const auto countShade = [](const QImage& image, const QColor& color) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == color ? 1 : 0;
+    }
+    return n;
+  };
+  review::ReferenceRun reference;
+  for (int k = 0; k < 400; ++k) reference.recording.records.push_back({100.0 + k / 4.0, 150.0});
+  for (const bool withReference : {false, true}) {
+    SCOPED_TRACE(withReference);
+    MonitorOptions options;
+    if (withReference) options.reference = reference;
+    Form form(options);
+    const QImage image = form.graph.render();
+    std::map<QRgb, int> counts;  // the background: the colour of most pixels
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    }
+    const QColor background(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                            })->first);
+    const QColor red = referenceLineColor(QColor(255, 0, 0), background);
+    const QColor blue = referenceLineColor(QColor(0, 0, 255), background);
+    EXPECT_EQ(countShade(image, red) > 50, withReference);
+    EXPECT_EQ(countShade(image, blue) > 50, withReference);
     Delivery::reset();
   }
 }

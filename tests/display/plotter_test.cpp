@@ -277,6 +277,50 @@ TEST_F(Graph, LaterLinesAreDrawnOverEarlierOnesAndCountOnTheirOwn) {
   EXPECT_NE(image.pixelColor(38, 260), kGreen);
 }
 
+// A reference run's line: under the live ones, lighter, one device pixel
+// wide, from sample 0 for as long as it lasts, and kept when the graph
+// starts afresh.
+TEST_F(Graph, AReferenceLineLiesUnderTheLiveOnesLighterAndThinner) {
+  THIPlotter graph(nullptr, graphSettings(kWideWidth, kWideHeight));
+  THIPlotLines line({.color = kGreenValue});
+  graph.attach(line);
+  std::vector<PlotSample> flat;
+  for (int k = 0; k < 5; ++k) flat.push_back({static_cast<double>(k), 100.0});  // columns 30 to 38
+  graph.setReference({{kGreenValue, flat}, {rgbColor(0, 0, 255), {{0.0, 150.0}, {2.0, 150.0}}}});
+  addValues(line, {100.0, 100.0});  // columns 30 to 32, over the reference
+  const QColor background = graph.render().pixelColor(100, 100);
+  const QColor lighter = referenceLineColor(kGreen, background);
+  ASSERT_NE(lighter, kGreen);
+  EXPECT_GT(lighter.lightness(), kGreen.lightness());
+
+  const QImage image = graph.render();
+  EXPECT_EQ(image.pixelColor(31, 260), kGreen);
+  EXPECT_EQ(image.pixelColor(32, 260), lighter);  // past the live line's last point
+  EXPECT_EQ(image.pixelColor(37, 260), lighter);
+  EXPECT_NE(image.pixelColor(38, 260), lighter);  // the reference's last point
+  EXPECT_EQ(countColor(image, referenceLineColor(QColor(0, 0, 255), background)), 3);  // columns 31 to 33
+  // What the window shows, drawn as the samples come, is the full render.
+  graph.widget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(graph.widget()));
+  addValues(line, {100.0});
+  const QImage window = graph.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage grown = graph.render();
+  EXPECT_EQ(grown.pixelColor(33, 260), kGreen);
+  EXPECT_EQ(window.copy(5, 5, kWideWidth - 10, kWideHeight - 10), grown.copy(0, 0, kWideWidth - 10, kWideHeight - 10));
+
+  // At twice the pixels the live line is two pixels high, the reference one.
+  const QImage doubled = graph.render(2.0);
+  EXPECT_EQ(countColor(doubled, QRect(62, 500, 1, 40), kGreen), 2);
+  EXPECT_EQ(countColor(doubled, QRect(70, 500, 1, 40), lighter), 1);
+
+  call(graph.doClear, TData());
+  const QImage cleared = graph.render();
+  EXPECT_EQ(countColor(cleared, kGreen), 0);
+  EXPECT_EQ(cleared.pixelColor(31, 260), lighter);
+  graph.setReference({});
+  EXPECT_EQ(countColor(graph.render(), lighter), 0);
+}
+
 TEST_F(Graph, AnAutomaticUpperBoundFollowsTheLargestSample) {
   PlotterSettings settings = graphSettings(kWideWidth, kWideHeight);
   settings.xRange.max = 0.0;

@@ -474,13 +474,14 @@ TEST_F(MonitorWithSimulator, TwoRunsLeaveTwoRunLogs) {
 }
 
 // With --paste the runs are judged as they end: the folder index gets a row
-// per run, the very rows lotrix-runs gives for the same CSVs; the summary
+// per run, the very rows lotrix-runs gives for the same CSVs (the station's
+// name read back from the files' names); the summary
 // box opens and the status line holds the verdict (a --fast run is squeezed
 // into seconds: out of the window, in red).
 TEST_F(MonitorWithSimulator, APasteJudgesEachRunInTheIndexTheBoxAndTheStatusLine) {
   const std::filesystem::path logs = dir_ / "logs";
   startSimulator("--fast --rate 2");
-  startMonitor({"--log", logs.string(), "--paste", "sac305"});
+  startMonitor({"--log", logs.string(), "--paste", "sac305", "--station", "bench-1"});
   const auto indexRows = [&] {
     std::string text = fileText(logs / "lotrix-runs.csv");
     return std::count(text.begin(), text.end(), '\n') - (text.empty() ? 0 : 1);
@@ -512,6 +513,95 @@ TEST_F(MonitorWithSimulator, APasteJudgesEachRunInTheIndexTheBoxAndTheStatusLine
   EXPECT_EQ(WEXITSTATUS(tool), 1) << "--fast runs are out of the window";
   EXPECT_EQ(fileText(out), index);
   EXPECT_NE(index.find(",sac305,"), std::string::npos) << index;
+}
+
+// Two monitors of one station name, each with its simulator, logging into
+// one folder at once for several runs: no file name is taken twice, and the
+// folder index holds every run once, each row whole.
+TEST_F(MonitorWithSimulator, TwoMonitorsInOneFolderKeepEveryFileAndIndexRowWhole) {
+  const std::filesystem::path logs = dir_ / "logs";
+  std::vector<std::unique_ptr<ChildProcess>> simulators, monitors;
+  for (int i = 0; i < 2; ++i) {
+    const std::filesystem::path link = dir_ / ("station" + std::to_string(i));
+    simulators.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        "/bin/sh", "-c",
+        std::string("exec ") + LOTRIX_SIM_PATH + " --fast --rate 2 --link " + link.string() + " >/dev/null 2>&1"}));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(link); }, 10s));
+    monitors.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "exec \"$0\" \"$@\" 2>'" + (dir_ / ("monitor" + std::to_string(i) + ".err")).string() + "'",
+                                 LOTRIX_BINARY, "--log", logs.string(), "--paste", "sac305", "--station", "shop"},
+        std::map<std::string, std::string>{{"DISPLAY", display_},
+                                           {"QT_QPA_PLATFORM", "xcb"},
+                                           {"LSAN_OPTIONS", testing::lsanOptionsWith(LSAN_X11_SUPPRESSIONS)},
+                                           {"LOTRIX_COM1", link.string()}}));
+  }
+  std::vector<std::string> windows;
+  ASSERT_TRUE(eventually(
+      [&] {
+        windows.clear();
+        std::string ids = run("DISPLAY=" + display_ + " xdotool search --name '^Lotrix V1.0$' 2>/dev/null");
+        for (std::size_t at = 0, end; (end = ids.find('\n', at)) != std::string::npos; at = end + 1) {
+          windows.push_back(ids.substr(at, end - at));
+        }
+        return windows.size() == 2;
+      },
+      20s));
+  // One above the other, so that each click meets its own window.
+  run("DISPLAY=" + display_ + " xdotool windowmove " + windows[1] + " 0 600");
+  std::this_thread::sleep_for(500ms);
+  for (const std::string& window : windows) {
+    run("DISPLAY=" + display_ + " xdotool mousemove --window " + window + " " + std::to_string(kConnectX) + " " +
+        std::to_string(kConnectY) + " click 1");
+  }
+  const auto rowsOf = [&] {
+    std::vector<std::string> rows;
+    const std::string text = fileText(logs / "lotrix-runs.csv");
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      rows.push_back(text.substr(at, end - at));
+    }
+    return rows;
+  };
+  ASSERT_TRUE(eventually([&] { return rowsOf().size() >= 5; }, 120s)) << rowsOf().size() << " rows";
+  simulators.clear();  // hang-ups end the runs in progress
+  for (auto& monitor : monitors) {
+    EXPECT_TRUE(eventually([&] {
+      std::size_t csv = 0;
+      for (const auto& entry : std::filesystem::directory_iterator(logs)) {
+        csv += entry.path().extension() == ".csv" ? 1 : 0;
+      }
+      return rowsOf().size() == csv;  // the header and a row per run CSV
+    }, 20s));
+    monitor->signal(SIGTERM);
+    EXPECT_TRUE(exitedCleanly(monitor->waitForExit(10s)));
+  }
+
+  const std::vector<std::string> rows = rowsOf();
+  ASSERT_FALSE(rows.empty());
+  const auto fields = [](const std::string& row) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (const char c : row) {
+      if (c == '"') quoted = !quoted;
+      if (c == ',' && !quoted) out.emplace_back(); else out.back() += c;
+    }
+    return out;
+  };
+  const std::vector<std::string> header = fields(rows[0]);
+  const std::size_t file = static_cast<std::size_t>(std::find(header.begin(), header.end(), "file") - header.begin());
+  const std::size_t station = static_cast<std::size_t>(std::find(header.begin(), header.end(), "station") - header.begin());
+  ASSERT_LT(station, header.size());
+  std::map<std::string, int> runs;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<std::string> row = fields(rows[i]);
+    ASSERT_EQ(row.size(), header.size()) << rows[i];
+    EXPECT_EQ(row[station], "shop");
+    EXPECT_TRUE(row[file].starts_with("lotrix-shop-")) << rows[i];
+    EXPECT_TRUE(std::filesystem::exists(logs / row[file])) << rows[i];
+    ++runs[row[file]];
+  }
+  for (const auto& [name, count] : runs) EXPECT_EQ(count, 1) << name;
+  EXPECT_EQ(runs.size(), rows.size() - 1);
 }
 
 // With --reconnect the monitor connects again by itself when the station

@@ -10,6 +10,7 @@
 #include "protocol/event_log.h"
 #include "protocol/run_rule.h"
 #include "review/number_text.h"
+#include "review/review_text.h"
 #include "review/run_judge.h"
 #include "support/delivery_on.h"
 
@@ -28,8 +29,13 @@ const Corners kHotRun = {{0, 25}, {60, 150}, {150, 200}, {170, 217}, {200, 256},
 
 class RunJudging : public testing::DeliveryOn {
  protected:
-  explicit RunJudging(std::optional<ProcessWindow> window = builtInWindow("sac305"))
-      : judge({.window = std::move(window), .clock = [] { return std::string("12:31"); }, .now = [this] {
+  explicit RunJudging(std::optional<ProcessWindow> window = builtInWindow("sac305"),
+                      std::optional<ReferenceRun> reference = std::nullopt, bool lastIn = false)
+      : judge({.window = std::move(window),
+               .reference = std::move(reference),
+               .referenceLastIn = lastIn,
+               .clock = [] { return std::string("12:31"); },
+               .now = [this] {
                  return std::chrono::steady_clock::time_point(std::chrono::seconds(second));
                }}) {
     connect(judge.onStatus, log.tagged("status"));
@@ -106,6 +112,78 @@ TEST_F(RunJudging, ADisconnectEndsARunAtOnceWithWhatItHas) {
   EXPECT_NE(ended[1].find("Охлаждение, среднее\t—\t≤ 6 °C/с\tвне окна\n"), std::string::npos) << ended[1];
   call(judge.doInterrupt);  // no run: nothing
   EXPECT_TRUE(log.take().empty());
+}
+
+// The good run as a reference, a point a second as the judge takes it.
+ReferenceRun goodReference() {
+  ReferenceRun reference{"good.csv", {}};
+  for (std::size_t c = 1; c < kGoodRun.size(); ++c) {
+    const auto [t0, v0] = kGoodRun[c - 1];
+    const auto [t1, v1] = kGoodRun[c];
+    for (int t = t0; t < t1 || (c + 1 == kGoodRun.size() && t == t1); ++t) {
+      reference.recording.curve.add(t, v0 + (v1 - v0) * (t - t0) / (t1 - t0));
+    }
+  }
+  return reference;
+}
+
+// The hot run against the good one: 13 °C higher at the same time, 20 s
+// shorter above 217 °C, and 26.8 °C colder 30 s after the peak, where the
+// good run is at 217 °C and the hot one, falling since 210 s, at 190.2 °C.
+const std::string kHotAgainstGood =
+    "Δ пик +13 °C, Δ TAL −20 с, Δ время до пика 0 с, наиб. отклонение −26.8 °C на 230 с";
+
+class RunJudgingWithReference : public RunJudging {
+ protected:
+  RunJudgingWithReference() : RunJudging(builtInWindow("sac305"), goodReference()) {}
+};
+
+TEST_F(RunJudgingWithReference, TheDeviationFollowsTheVerdictAndTheFigures) {
+  run(kHotRun);
+  log.take();
+  endRun();
+  const std::vector<std::string> ended = log.take();
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_EQ(ended[0], "red:Процесс 12:31: пик 256 °C, выше 217 °C 40 с — вне окна (пик), PWI 180 %; эталон good.csv: " +
+                          kHotAgainstGood);
+  EXPECT_NE(ended[1].find("\nΔ пик\t+13 °C\t\t\nΔ TAL\t−20 с\t\t\nΔ время до пика\t0 с\t\t\n"
+                          "наиб. отклонение\t−26.8 °C на 230 с\t\t\n"),
+            std::string::npos)
+      << ended[1];
+}
+
+class RunJudgingAgainstAReferenceOnly : public RunJudging {
+ protected:
+  RunJudgingAgainstAReferenceOnly() : RunJudging(std::nullopt, goodReference()) {}
+};
+
+TEST_F(RunJudgingAgainstAReferenceOnly, TheStatusLineHoldsTheDeviationAndNothingIsJudged) {
+  run(kHotRun);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"status:", "red:", "box:"}));  // no peak warning
+  endRun();
+  const std::vector<std::string> ended = log.take();
+  ASSERT_EQ(ended.size(), 2u);
+  EXPECT_EQ(ended[0], "status:Процесс 12:31, эталон good.csv: " + kHotAgainstGood);
+  EXPECT_EQ(ended[1].substr(0, ended[1].find('\n')), "box:Пик\t256 °C\t\t");
+  EXPECT_EQ(ended[1].find("вне окна"), std::string::npos) << ended[1];
+}
+
+class RunJudgingLastIn : public RunJudging {
+ protected:
+  RunJudgingLastIn() : RunJudging(builtInWindow("sac305"), std::nullopt, true) {}
+};
+
+TEST_F(RunJudgingLastIn, SaysThereIsNoReferenceYetUntilOneIsSet) {
+  run(kHotRun);
+  endRun();
+  const std::vector<std::string> before = log.take();
+  EXPECT_TRUE(before[before.size() - 2].ends_with(std::string("PWI 180 %; ") + kNoReferenceYet))
+      << before[before.size() - 2];
+  judge.setReference(goodReference());
+  run(kHotRun);
+  endRun();
+  const std::vector<std::string> ended = log.take();
+  EXPECT_TRUE(ended[ended.size() - 2].ends_with(kHotAgainstGood)) << ended[ended.size() - 2];
 }
 
 class RunJudgingWithoutWindow : public RunJudging {

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QSysInfo>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -222,10 +223,12 @@ TEST_F(RunLogWriting, AnEndedRunSaysWhoSentItsFirstStopAndThePictureMarksTheGuar
     const QImage image(QString::fromStdString(png[0].string()), "PNG");
     // Between the legend and the plot area.
     EXPECT_EQ(hasColor(image, qRgb(255, 0, 0), QRect(0, 80, image.width(), 19)), c.marked) << c.what;
-    // The index row's last column says who stopped the run.
+    // The index row's stop column says who stopped the run; the station
+    // (the host name without --station) and no reference follow it.
     std::ifstream index(folder.path() / "lotrix-runs.csv", std::ios::binary);
     const std::string indexText((std::istreambuf_iterator<char>(index)), std::istreambuf_iterator<char>());
-    const std::string rowEnd = "," + std::string(runStopColumn(c.stop)) + "\r\n";
+    const std::string rowEnd =
+        "," + std::string(runStopColumn(c.stop)) + "," + QSysInfo::machineHostName().toStdString() + ",,,\r\n";
     ASSERT_GE(indexText.size(), rowEnd.size()) << c.what;
     EXPECT_EQ(indexText.substr(indexText.size() - rowEnd.size()), rowEnd) << c.what << ": " << indexText;
   }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tool_run.h"
 
@@ -103,17 +105,17 @@ TEST_F(RunsTool, CsvGivesTheIndexRowsAndIndexRebuildsTheSameFile) {
   const std::string header =
       "start,file,profile,duration_s,peak_c,time_to_peak_s,tal_s,near_peak_s,soak_s,heating_avg_c_per_s,"
       "cooling_avg_c_per_s,heating_max_c_per_s,cooling_max_c_per_s,heat_above_liquidus_c_s,paste,pwi,"
-      "verdict,out,incomplete,stop\r\n";
+      "verdict,out,incomplete,stop,station,reference,max_dev_c,max_dev_at_s\r\n";
   EXPECT_EQ(csv.out.substr(0, header.size()), header);
   // 243 °C at 200 s, TAL 60 s, 5/26 of 30 s either side within 5 °C, soak
   // 90 s, 26 °C over 30 s up and down, 125 °C over the first 60 s, 67 °C
   // over the last 30 s; PWI: the cooling average, 0.867 against 0..6.
   EXPECT_NE(csv.out.find("2026-12-22T10:00:00.000+01:00,lotrix-20261222-100000.csv,4,260,243,200,60,"
-                         "11.538,90,0.867,0.867,2.083,2.233,780,sac305,71.111,in,,,\r\n"),
+                         "11.538,90,0.867,0.867,2.083,2.233,780,sac305,71.111,in,,,,,,,\r\n"),
             std::string::npos)
       << csv.out;
   EXPECT_NE(csv.out.find(",lotrix-20261222-110000.csv,4,260,256,200,"), std::string::npos) << csv.out;
-  EXPECT_NE(csv.out.find(",sac305,180,out,peak_c;tal_s,,\r\n"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",sac305,180,out,peak_c;tal_s,,,,,,\r\n"), std::string::npos) << csv.out;
   EXPECT_EQ(csv.out.find("notes.csv"), std::string::npos);
 
   const ToolRun index = runs("--paste sac305 --index " + at("runs"));
@@ -121,6 +123,49 @@ TEST_F(RunsTool, CsvGivesTheIndexRowsAndIndexRebuildsTheSameFile) {
   EXPECT_EQ(readAll(dir_ / "runs" / "lotrix-runs.csv"), csv.out);
   // The index is not read as a run the next time.
   EXPECT_EQ(runs("--csv --paste sac305 " + at("runs")).out, csv.out);
+}
+
+// One folder for a shop's stations: every station's runs are read, each
+// row naming the station its file's name carries.
+TEST_F(RunsTool, AFolderOfSeveralStationsGivesEachRunItsStation) {
+  fs::create_directories(dir_ / "shop");
+  write("shop/lotrix-20261222-100000.csv", runCsv(kGoodRun));
+  write("shop/lotrix-bench 2-20261222-100000.csv", runCsv(kGoodRun));
+  write("shop/lotrix-bench 2-20261222-110000-continues-20261222-100000.csv", runCsv(kHotRun));
+  write("shop/lotrix-20261222-110000-continues-20261222-100000.csv", runCsv(kHotRun));
+  const ToolRun csv = runs("--csv " + at("shop"));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"lotrix-20261222-100000.csv", ""},
+      {"lotrix-20261222-110000-continues-20261222-100000.csv", ""},
+      {"lotrix-bench 2-20261222-100000.csv", "bench 2"},
+      {"lotrix-bench 2-20261222-110000-continues-20261222-100000.csv", "bench 2"},
+  };
+  std::size_t from = csv.out.find("\r\n") + 2;  // after the header
+  for (const auto& [file, station] : expected) {
+    const std::size_t end = csv.out.find("\r\n", from);
+    ASSERT_NE(end, std::string::npos) << csv.out;
+    const std::string row = csv.out.substr(from, end - from);
+    EXPECT_NE(row.find("," + file + ","), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("," + station + ",,,")) << row;
+    from = end + 2;
+  }
+  EXPECT_EQ(from, csv.out.size()) << csv.out;
+}
+
+TEST_F(RunsTool, AReferenceGivesEachRunsDeviationFromIt) {
+  // The good run against itself: no gap, the first time of all.
+  const ToolRun csv = runs("--csv --reference " + at("good.csv") + " " + at("runs"));
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",lotrix-20261222-100000.csv,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find(",,,,good.csv,0,0\r\n"), std::string::npos) << csv.out;
+  const ToolRun table = runs("--reference " + at("good.csv") + " " + at("good.csv"));
+  EXPECT_NE(table.out.find("against good.csv: peak 0 °C, TAL 0 s, time to peak 0 s, largest gap 0 °C at 0 s"),
+            std::string::npos)
+      << table.out;
+  const ToolRun refused = runs("--reference " + at("runs/notes.csv") + " " + at("runs"));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("notes.csv: not a run CSV"), std::string::npos) << refused.err;
 }
 
 TEST_F(RunsTool, JsonGivesOneObjectPerRun) {
@@ -131,7 +176,7 @@ TEST_F(RunsTool, JsonGivesOneObjectPerRun) {
                           "\"duration_s\":260,\"peak_c\":243,"),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"paste\":null,\"pwi\":null,\"verdict\":null,\"out\":null,\"incomplete\":[],\"stop\":null}"),
+  EXPECT_NE(json.out.find("\"paste\":null,\"pwi\":null,\"verdict\":null,\"out\":null,\"incomplete\":[],\"stop\":null,\"station\":null,\"reference\":null,\"max_dev_c\":null,\"max_dev_at_s\":null}"),
             std::string::npos);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "review/reference_run.h"
 #include "review/run_reading.h"
 #include "review/run_summary.h"
 #include "review/window_file.h"
@@ -89,6 +90,16 @@ int runJob(const Options& options, std::string& out, const Tell& tell) {
     window = std::move(load.window);
   }
 
+  std::optional<review::ReferenceRun> reference;
+  if (!options.reference.empty()) {
+    review::ReferenceLoad load = review::loadReferenceRun(pathOf(options.reference));
+    if (!load.run) {
+      tell(load.error);
+      return 2;
+    }
+    reference = std::move(load.run);
+  }
+
   bool unreadable = false;
   std::vector<std::filesystem::path> files;
   const std::vector<std::string> inputs =
@@ -126,7 +137,8 @@ int runJob(const Options& options, std::string& out, const Tell& tell) {
            " damaged rows, read as breaks of the line");
     }
     const review::RunSummary summary =
-        review::summarizeRun(read.recording, textOf(file.filename()), window ? &*window : nullptr);
+        review::summarizeRun(read.recording, textOf(file.filename()), window ? &*window : nullptr,
+                             reference ? &*reference : nullptr);
     if (summary.verdict && !summary.verdict->in) anyOut = true;
     if (!options.indexFolder.empty()) {
       index += review::indexRow(summary);

@@ -42,6 +42,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       options.output = name == "--csv" ? Output::Csv : Output::Json;
     } else if (name == "--paste") {
       if (auto failed = valueOf(options.paste)) return *failed;
+    } else if (name == "--reference") {
+      if (auto failed = valueOf(options.reference)) return *failed;
     } else if (name == "--index") {
       if (auto failed = valueOf(options.indexFolder)) return *failed;
     } else if (name == "--print-paste") {
@@ -54,7 +56,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   }
   if (options.help || options.version) return {options, {}};
   if (!options.printPaste.empty()) {
-    if (!options.inputs.empty() || !options.indexFolder.empty() || !options.paste.empty() || outputGiven) {
+    if (!options.inputs.empty() || !options.indexFolder.empty() || !options.paste.empty() ||
+        !options.reference.empty() || outputGiven) {
       return fail("--print-paste takes no other option and no FILE");
     }
   } else if (!options.indexFolder.empty()) {
@@ -66,8 +69,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usage() {
-  return "usage: lotrix-runs [--paste NAME|FILE] [--csv | --json] FILE.csv|DIR...\n"
-         "       lotrix-runs [--paste NAME|FILE] --index DIR\n"
+  return "usage: lotrix-runs [--paste NAME|FILE] [--reference FILE] [--csv | --json] FILE.csv|DIR...\n"
+         "       lotrix-runs [--paste NAME|FILE] [--reference FILE] --index DIR\n"
          "       lotrix-runs --print-paste NAME\n"
          "\n"
          "Prints the figures of each soldering run in the run CSVs of lotrix --log\n"
@@ -78,6 +81,10 @@ std::string usage() {
          "                      sn63pb37) or a window file; without it, the figures\n"
          "                      are taken against sac305's liquidus and soak range\n"
          "                      and no run is judged\n"
+         "  --reference FILE    compare each run with this run CSV: the differences\n"
+         "                      of peak, TAL and time to peak, and the largest gap\n"
+         "                      between the thermocouple lines (max_dev_c, at\n"
+         "                      max_dev_at_s)\n"
          "  (default)           a table per run: each figure, its limits, in or out\n"
          "  --csv               the folder index's header and one row per run\n"
          "  --json              one JSON object per run and line, the index's columns\n"

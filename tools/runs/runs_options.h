@@ -1,7 +1,7 @@
 #pragma once
 // The command line of lotrix-runs:
-//   lotrix-runs [--paste NAME|FILE] [--csv | --json] FILE.csv|DIR...
-//   lotrix-runs [--paste NAME|FILE] --index DIR
+//   lotrix-runs [--paste NAME|FILE] [--reference FILE] [--csv | --json] FILE.csv|DIR...
+//   lotrix-runs [--paste NAME|FILE] [--reference FILE] --index DIR
 //   lotrix-runs --print-paste NAME
 
 #include <optional>
@@ -14,6 +14,7 @@ enum class Output { Table, Csv, Json };
 
 struct Options {
   std::string paste;               // a window's name or file; empty: none
+  std::string reference;           // a reference run CSV; empty: none
   Output output = Output::Table;
   std::vector<std::string> inputs;  // run CSVs and folders, UTF-8
   std::string indexFolder;          // --index DIR

@@ -59,6 +59,18 @@ std::string jsonColumns(const std::vector<FigureId>& ids) {
   return out + "]";
 }
 
+// "peak -7.5 °C, TAL +2 s, time to peak +20 s, largest gap -12 °C at 85 s"
+std::string deviationText(const review::Deviation& d) {
+  const auto signedText = [](const std::optional<double>& value, const char* unit) {
+    if (!value) return std::string("-");
+    return (*value > 0 ? "+" : "") + numberText(*value) + unit;
+  };
+  std::string text = "peak " + signedText(d.peak, " °C") + ", TAL " + signedText(d.timeAboveLiquidus, " s") +
+                     ", time to peak " + signedText(d.timeToPeak, " s") + ", largest gap ";
+  if (!d.maxDeviation) return text + "- (no common time)";
+  return text + signedText(d.maxDeviation, " °C") + " at " + numberText(*d.maxDeviationAt) + " s";
+}
+
 }  // namespace
 
 std::string tableText(const review::RunSummary& s, const review::ProcessWindow* window) {
@@ -84,6 +96,7 @@ std::string tableText(const review::RunSummary& s, const review::ProcessWindow* 
     if (!s.verdict->out.empty()) text += ", out: " + review::figureColumns(s.verdict->out);
     text += "\n";
   }
+  if (s.deviation) text += "  against " + s.reference + ": " + deviationText(*s.deviation) + "\n";
   return text;
 }
 
@@ -100,7 +113,11 @@ std::string jsonLine(const review::RunSummary& s) {
     out += ",\"paste\":null,\"pwi\":null,\"verdict\":null,\"out\":null";
   }
   out += ",\"incomplete\":" + jsonColumns(review::incompleteFigures(s.figures));
-  return out + ",\"stop\":" + (s.stop.empty() ? std::string("null") : jsonString(s.stop)) + "}\n";
+  out += ",\"stop\":" + (s.stop.empty() ? std::string("null") : jsonString(s.stop));
+  out += ",\"station\":" + (s.station.empty() ? std::string("null") : jsonString(s.station));
+  if (!s.deviation) return out + ",\"reference\":null,\"max_dev_c\":null,\"max_dev_at_s\":null}\n";
+  return out + ",\"reference\":" + jsonString(s.reference) + ",\"max_dev_c\":" + jsonNumber(s.deviation->maxDeviation) +
+         ",\"max_dev_at_s\":" + jsonNumber(s.deviation->maxDeviationAt) + "}\n";
 }
 
 }  // namespace lotrix::runs
