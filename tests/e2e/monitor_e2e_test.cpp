@@ -515,6 +515,60 @@ TEST_F(MonitorWithSimulator, APasteJudgesEachRunInTheIndexTheBoxAndTheStatusLine
   EXPECT_NE(index.find(",sac305,"), std::string::npos) << index;
 }
 
+// --reference last-in follows the runs in the window as they come: a window
+// every --fast run is in, so the first run is judged with no reference, and
+// each later one against the run before it (the index's reference column).
+TEST_F(MonitorWithSimulator, LastInTakesEachNewerRunInTheWindowAsTheReference) {
+  const std::filesystem::path logs = dir_ / "logs";
+  const std::filesystem::path wide = dir_ / "wide.toml";
+  {
+    std::ofstream file(wide, std::ios::binary);
+    file << "name = \"wide\"\nliquidus_c = 100\nsoak_min_c = 50\nsoak_max_c = 90\n\n[peak_c]\nmin = 101\nmax = 400\n";
+  }
+  startSimulator("--fast --rate 2");
+  startMonitor({"--log", logs.string(), "--paste", wide.string(), "--reference", "last-in", "--station", "bench-1"});
+  // The index's rows as fields, its header first.
+  const auto indexRows = [&] {
+    std::vector<std::vector<std::string>> rows;
+    const std::string text = fileText(logs / "lotrix-runs.csv");
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      std::vector<std::string> fields;
+      const std::string row = text.substr(at, end - at);
+      for (std::size_t from = 0;;) {
+        const std::size_t comma = row.find(',', from);
+        fields.push_back(row.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+      }
+      rows.push_back(std::move(fields));
+    }
+    return rows;
+  };
+  click(kConnectX, kConnectY);
+  ASSERT_TRUE(eventually([&] { return indexRows().size() >= 4; }, 120s)) << monitorSaid();
+  simulator_.reset();
+  monitor_->signal(SIGTERM);
+  const auto status = monitor_->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+
+  const auto rows = indexRows();
+  const auto& header = rows[0];
+  const auto column = [&](const char* name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t file = column("file"), verdict = column("verdict"), reference = column("reference");
+  ASSERT_LT(reference, header.size());
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[1][reference], "") << "no run in the window before the first";
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i].size(), header.size()) << i;
+    EXPECT_EQ(rows[i][verdict], "in") << i;
+    if (i > 1) {
+      EXPECT_EQ(rows[i][reference], rows[i - 1][file]) << "run " << i;
+    }
+  }
+}
+
 // Two monitors of one station name, each with its simulator, logging into
 // one folder at once for several runs: no file name is taken twice, and the
 // folder index holds every run once, each row whole.
