@@ -11,8 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/steps.sh
 jobs=${LOTRIX_JOBS:-$(nproc)}
-step() { printf '\n==== %s\n' "$*"; }
 
 step "Windows: Qt and googletest for mingw-w64 (from the cache, or built when absent)"
 started=$(date +%s)
@@ -25,14 +25,16 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 # Wine shows its desktop on the X server it meets when its server starts.
+# -noreset: a reset when the last client goes can leave the server taking no
+# client at all when another X server tried the same number meanwhile.
 prefix=build/windows/wine
 xvfb_pid=
 cleanup() {
   scripts/wine-prefix.sh stop "$prefix"
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
-trap cleanup EXIT
-exec 8< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+trap 'status=$?; cleanup; [ "$status" -eq 0 ] || step_table failed' EXIT
+exec 8< <(exec Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 30 display <&8
 export DISPLAY=:$display
@@ -59,3 +61,5 @@ WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --outp
 
 step "Windows: the zip and the installer"
 WINEPREFIX=$PWD/$prefix scripts/windows-package-test.sh
+
+step_table
