@@ -31,11 +31,14 @@ scripts/make-test-locales.sh
 # with an empty cache) and most of the steps before the Windows step leave
 # cores idle while their tests wait on timers, displays and child programs.
 # So they are built from the start, beside those steps, at idle priority:
-# they take only what the steps leave over and slow no test down. In their
-# own process group, so that a failed run can end the whole build.
+# they take only what the steps leave over and slow no test down. In a
+# session of their own, so that a failed run can end the whole build; the
+# kernel shares the processor between sessions first (autogroups), so that
+# session's share is lowered as well.
 mkdir -p build
 deps_log=build/windows-deps.log
 setsid bash -c 'started=$(date +%s)
+  echo 19 2>/dev/null >/proc/self/autogroup || true
   nice -n 19 ionice -c 3 chrt --idle 0 scripts/windows-deps.sh >"$1" 2>&1 || exit
   source scripts/steps.sh
   step_beside $(($(date +%s) - started)) "Windows libraries (Qt, googletest) at idle priority, from the start"' \
