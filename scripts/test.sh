@@ -25,6 +25,7 @@ trap finish EXIT
 
 step "Debian packages and the test locales"
 scripts/install-deps.sh
+scripts/windows-deps.sh --packages  # here, where sudo can ask
 scripts/make-test-locales.sh
 
 # The Windows libraries are the longest build of a new machine (minutes,

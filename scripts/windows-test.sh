@@ -3,8 +3,9 @@
 # when absent), the cross-build with warnings as errors, every Windows test
 # program under wine, the end-to-end run of lotrix.exe against this tree's
 # Linux simulator (built in build/werror), and the zip and the installer,
-# with the installer run silently and then removed. Exits non-zero when
-# anything fails.
+# with the installer run silently and then removed. Prints each step's
+# duration at its end (or adds them to the table of scripts/test.sh when it
+# runs this). Exits non-zero when anything fails.
 #
 # The wine prefix is build/windows/wine. Its wineserver and an Xvfb for its
 # desktop run for the step and are ended at the end.
