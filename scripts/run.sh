@@ -90,9 +90,11 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Xvfb picks a free display number and writes it to the pipe. In a
   # session of its own, Ctrl+C in the terminal does not reach it: it goes
-  # only after the monitor has closed its window.
+  # only after the monitor has closed its window. -noreset: a reset when the
+  # last client goes can leave it taking no client at all when another X
+  # server tried the same number meanwhile.
   mkfifo "$scratch/displayfd"
-  setsid Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" >/dev/null 2>&1 &
+  setsid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" >/dev/null 2>&1 &
   xvfb_pid=$!
   display=""
   read -r -t 10 display <"$scratch/displayfd" || true

@@ -1,19 +1,50 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the RelWithDebInfo build, its tests once more
-# under a Russian locale, the Windows build and its tests under wine, a 60 s
-# soak of the real monitor, the same tests under AddressSanitizer + UBSan and
-# under ThreadSanitizer, and a short run of each fuzzer. Exits non-zero when
-# anything fails.
+# under a Russian locale, a 60 s soak of the real monitor, the same tests
+# under AddressSanitizer + UBSan and under ThreadSanitizer, a short run of
+# each fuzzer, and the Windows build and its tests under wine. Prints each
+# step's duration and the total at the end. Exits non-zero when anything
+# fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
-scripts/install-deps.sh
-scripts/make-test-locales.sh
 jobs=$(nproc)
 fuzz_seconds=${LOTRIX_FUZZ_SECONDS:-60}
 soak_seconds=${LOTRIX_SOAK_SECONDS:-60}
 
-step() { printf '\n==== %s\n' "$*"; }
+deps_pid=
+finish() {
+  local status=$?
+  # A failed run ends the Windows libraries' build too (the next run starts
+  # it afresh).
+  if [ -n "$deps_pid" ] && kill -0 "$deps_pid" 2>/dev/null; then kill -TERM -- "-$deps_pid" 2>/dev/null || true; fi
+  [ "$status" -eq 0 ] || step_table failed
+}
+trap finish EXIT
+
+step "Debian packages and the test locales"
+scripts/install-deps.sh
+scripts/windows-deps.sh --packages  # here, where sudo can ask
+scripts/make-test-locales.sh
+
+# The Windows libraries are the longest build of a new machine (minutes,
+# with an empty cache) and most of the steps before the Windows step leave
+# cores idle while their tests wait on timers, displays and child programs.
+# So they are built from the start, beside those steps, at idle priority:
+# they take only what the steps leave over and slow no test down. In a
+# session of their own, so that a failed run can end the whole build; the
+# kernel shares the processor between sessions first (autogroups), so that
+# session's share is lowered as well.
+mkdir -p build
+deps_log=build/windows-deps.log
+setsid bash -c 'started=$(date +%s)
+  echo 19 2>/dev/null >/proc/self/autogroup || true
+  nice -n 19 ionice -c 3 chrt --idle 0 scripts/windows-deps.sh >"$1" 2>&1 || exit
+  source scripts/steps.sh
+  step_beside $(($(date +%s) - started)) "Windows libraries (Qt, googletest) at idle priority, from the start"' \
+  windows-deps "$deps_log" </dev/null &
+deps_pid=$!
 
 # A test that fails is run once more before the step fails: the tests of the
 # real program on Xvfb and the sanitizer runs depend on timing, and a busy
@@ -29,10 +60,6 @@ ctest --preset werror -j "$jobs" "${retry[@]}" -LE windows_e2e
 
 step "The same tests on a Russian desktop (ru_RU.UTF-8: a decimal comma, Russian system messages)"
 LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --preset werror -j "$jobs" "${retry[@]}" -LE windows_e2e
-
-# The Windows program, cross-built with mingw-w64 and tested under wine (its
-# end-to-end run drives it against this build's simulator).
-LOTRIX_JOBS=$jobs scripts/windows-test.sh
 
 step "Soak, ${soak_seconds} s: the monitor under Xvfb against the faulty simulator"
 BUILD=build/werror bench/soak "$soak_seconds"
@@ -73,4 +100,19 @@ if [ -d fuzz ]; then
   done
 fi
 
-step "All tests passed"
+# The Windows program, cross-built with mingw-w64 and tested under wine (its
+# end-to-end run drives it against this build's simulator), once the
+# libraries built beside the steps above are there.
+step "Windows: the rest of the libraries' build, started at the beginning"
+if ! wait "$deps_pid"; then
+  deps_pid=
+  tail -n 30 "$deps_log"
+  echo "the Windows libraries' build failed: $deps_log" >&2
+  exit 1
+fi
+deps_pid=
+tail -n 3 "$deps_log"
+LOTRIX_JOBS=$jobs scripts/windows-test.sh
+
+step_table
+printf '\n==== All tests passed\n'

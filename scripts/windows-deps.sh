@@ -9,6 +9,7 @@
 #   scripts/windows-deps.sh            build into the cache unless it is there
 #   scripts/windows-deps.sh --prefix   print the folder that holds qt/ and
 #                                      googletest/ (nothing is built)
+#   scripts/windows-deps.sh --packages only install the Debian packages
 #
 # The cache folder is $LOTRIX_WINDOWS_DEPS_CACHE, by default
 # ~/.cache/lotrix/windows-deps. Each build goes into a folder of its own,
@@ -96,6 +97,7 @@ if [ "${1:-}" = --prefix ]; then
 fi
 
 install_packages
+[ "${1:-}" != --packages ] || exit 0
 qt_version=$(version_of qt6-base-dev)
 gtest_version=$(version_of googletest)
 compiler_version=$(version_of g++-mingw-w64-x86-64-posix)

@@ -3,17 +3,18 @@
 # when absent), the cross-build with warnings as errors, every Windows test
 # program under wine, the end-to-end run of lotrix.exe against this tree's
 # Linux simulator and of lotrix-decode.exe against its Linux decoder (built
-# in build/werror), and the zip and the installer,
-# with the installer run silently and then removed. Exits non-zero when
-# anything fails.
+# in build/werror), and the zip and the installer, with the installer run
+# silently and then removed. Prints each step's duration at its end (or adds
+# them to the table of scripts/test.sh when it runs this). Exits non-zero
+# when anything fails.
 #
 # The wine prefix is build/windows/wine. Its wineserver and an Xvfb for its
 # desktop run for the step and are ended at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/steps.sh
 jobs=${LOTRIX_JOBS:-$(nproc)}
-step() { printf '\n==== %s\n' "$*"; }
 
 step "Windows: Qt and googletest for mingw-w64 (from the cache, or built when absent)"
 started=$(date +%s)
@@ -26,14 +27,16 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
 # Wine shows its desktop on the X server it meets when its server starts.
+# -noreset: a reset when the last client goes can leave the server taking no
+# client at all when another X server tried the same number meanwhile.
 prefix=build/windows/wine
 xvfb_pid=
 cleanup() {
   scripts/wine-prefix.sh stop "$prefix"
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
-trap cleanup EXIT
-exec 8< <(exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+trap 'status=$?; cleanup; [ "$status" -eq 0 ] || step_table failed' EXIT
+exec 8< <(exec Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
 xvfb_pid=$!
 read -r -t 30 display <&8
 export DISPLAY=:$display
@@ -61,3 +64,5 @@ WINEPREFIX=$PWD/$prefix ctest --test-dir build/werror -L windows_e2e -j 1 --outp
 
 step "Windows: the zip and the installer"
 WINEPREFIX=$PWD/$prefix scripts/windows-package-test.sh
+
+step_table

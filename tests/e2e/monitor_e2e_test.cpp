@@ -102,17 +102,28 @@ class MonitorWithSimulator : public ::testing::Test {
                                                  {"LSAN_OPTIONS", lsanOptions},
                                                  {"LOTRIX_COM1", (dir_ / "station").string()}});
     monitor_ = std::make_unique<ChildProcess>(std::move(arguments), std::move(env));
-    ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 20s)) << "no monitor window";
+    // The monitor's own window, mapped with its title; a monitor that ends
+    // first is told at once.
+    const auto start = Clock::now();
+    window_.clear();
+    eventually(
+        [&] {
+          window_ = findWindow(display_, "^Lotrix V1.0$", monitor_->pid());
+          return !window_.empty() || !monitor_->running();
+        },
+        20s);
+    ASSERT_FALSE(window_.empty()) << "no monitor window after " << since(start).count() << " ms; the monitor "
+                                  << describeStatus(monitor_->waitForExit(0ms)) << ", its stderr:\n"
+                                  << monitorSaid() << "windows on the display:\n"
+                                  << namedWindows(display_);
   }
 
-  std::string windowId() {
-    std::string id = run("DISPLAY=" + display_ + " xdotool search --name '^Lotrix V1.0$' 2>/dev/null");
-    if (const auto end = id.find('\n'); end != std::string::npos) id.resize(end);
-    return id;
-  }
+  // The monitor's window, found when it started; "" when it was not.
+  const std::string& windowId() const { return window_; }
 
   void click(int x, int y) {
-    run("DISPLAY=" + display_ + " xdotool mousemove --window " + windowId() + " " +
+    if (window_.empty()) return;
+    run("DISPLAY=" + display_ + " xdotool mousemove --window " + window_ + " " +
         std::to_string(x) + " " + std::to_string(y) + " click 1");
   }
 
@@ -193,6 +204,7 @@ class MonitorWithSimulator : public ::testing::Test {
 
   std::filesystem::path dir_;
   std::string display_;
+  std::string window_;
   std::unique_ptr<XServer> server_;
   std::unique_ptr<ChildProcess> simulator_, monitor_;
 };

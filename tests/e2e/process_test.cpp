@@ -182,5 +182,22 @@ TEST_F(OnXServer, OtherArgumentsStartTheMonitor) {
   }
 }
 
+// An X server starting beside the test's own one may try the same display
+// number: it replaces the display's socket file and, finding the number
+// taken, removes it again. The test's server must still take the monitor
+// after that, also once a client has come and gone.
+TEST_F(OnXServer, TheDisplayTakesTheMonitorAfterAnotherServerTriedItsNumber) {
+  std::filesystem::remove("/tmp/.X11-unix/X" + display_.substr(1));
+  // A server that takes no client leaves its clients waiting: hence the
+  // time limits.
+  const auto tree = [&] { return run("timeout 5 xwininfo -display " + display_ + " -root -tree 2>&1"); };
+  tree();
+  auto program = startOnServer({});
+  ASSERT_TRUE(eventually([&] { return tree().find("\"Lotrix V1.0\"") != std::string::npos; }, 20s)) << tree();
+  program->signal(SIGTERM);
+  const auto status = program->waitForExit(10s);
+  EXPECT_TRUE(exitedCleanly(status)) << describeStatus(status);
+}
+
 }  // namespace
 }  // namespace lotrix

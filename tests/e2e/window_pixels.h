@@ -20,9 +20,11 @@ struct Rgb {
 
 class WindowPixels {
  public:
-  // Nothing when the dump fails or is not in the expected format.
+  // Nothing without a window, or when the dump fails or is not in the
+  // expected format.
   static std::optional<WindowPixels> grab(const std::string& display, const std::string& windowId,
                                           const std::filesystem::path& scratch) {
+    if (windowId.empty()) return std::nullopt;
     run("DISPLAY=" + display + " xwd -silent -id " + windowId + " -out " + scratch.string() + " 2>/dev/null");
     std::ifstream in(scratch, std::ios::binary);
     const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

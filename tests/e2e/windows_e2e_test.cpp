@@ -97,7 +97,13 @@ class WindowsMonitor : public ::testing::Test {
                                 arguments + " 2>'" + (dir_ / "monitor.err").string() + "'";
     monitor_ = std::make_unique<ChildProcess>(std::vector<std::string>{"/bin/sh", "-c", command, LOTRIX_WINE_RUN},
                                               std::map<std::string, std::string>{{"DISPLAY", display_}, {"QT_QPA_PLATFORM", "windows"}});
-    ASSERT_TRUE(eventually([&] { return !windowId().empty(); }, 60s)) << "no monitor window: " << monitorSaid();
+    // A monitor that ends first is told at once.
+    const auto start = Clock::now();
+    eventually([&] { return !windowId().empty() || !monitor_->running(); }, 60s);
+    ASSERT_FALSE(windowId().empty()) << "no monitor window after " << since(start).count() << " ms; the monitor "
+                                     << describeStatus(monitor_->waitForExit(0ms)) << ", its stderr:\n"
+                                     << monitorSaid() << "windows on the display:\n"
+                                     << namedWindows(display_);
     std::this_thread::sleep_for(1s);  // the first paint
   }
 
