@@ -558,6 +558,8 @@ TEST_F(MonitorWithSimulator, LastInTakesEachNewerRunInTheWindowAsTheReference) {
   };
   click(kConnectX, kConnectY);
   ASSERT_TRUE(eventually([&] { return indexRows().size() >= 4; }, 120s)) << monitorSaid();
+  // The runs that ended whole; the one the hang-up cuts short may be out.
+  const std::size_t whole = indexRows().size();
   simulator_.reset();
   monitor_->signal(SIGTERM);
   const auto status = monitor_->waitForExit(10s);
@@ -570,9 +572,9 @@ TEST_F(MonitorWithSimulator, LastInTakesEachNewerRunInTheWindowAsTheReference) {
   };
   const std::size_t file = column("file"), verdict = column("verdict"), reference = column("reference");
   ASSERT_LT(reference, header.size());
-  ASSERT_GE(rows.size(), 4u);
+  ASSERT_GE(rows.size(), whole);
   EXPECT_EQ(rows[1][reference], "") << "no run in the window before the first";
-  for (std::size_t i = 1; i < rows.size(); ++i) {
+  for (std::size_t i = 1; i < whole; ++i) {
     ASSERT_EQ(rows[i].size(), header.size()) << i;
     EXPECT_EQ(rows[i][verdict], "in") << i;
     if (i > 1) {
