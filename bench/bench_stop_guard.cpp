@@ -26,7 +26,6 @@
 #include "app/main_form.h"
 #include "core/delivery.h"
 #include "support/pty_pair.h"
-#include "ui/style.h"
 
 namespace {
 
@@ -117,14 +116,3 @@ void BM_GuardStopOnTheLine(benchmark::State& state) {
 BENCHMARK(BM_GuardStopOnTheLine)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  installDesignStyle();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +21,6 @@
 #include "core/delivery.h"
 #include "core/hand_over_batch.h"
 #include "ui/gui_thread.h"
-#include "ui/style.h"
 
 namespace {
 
@@ -131,14 +129,3 @@ BENCHMARK(BM_ChunkOnScreen)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChunkOnScreen)->Arg(100)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  installDesignStyle();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -54,14 +54,14 @@ enum class FigureId : std::size_t {
 };
 inline constexpr std::size_t kFigureCount = 10;
 
-struct FigureSpec {
+struct FigureInfo {
   FigureId id;
   std::string_view column;   // the index's column, and the key of a window file
   std::string_view caption;  // Russian, for the window (UTF-8)
   std::string_view unit;     // UTF-8
 };
 
-inline constexpr std::array<FigureSpec, kFigureCount> kFigureTable = {{
+inline constexpr std::array<FigureInfo, kFigureCount> kFigureTable = {{
     {FigureId::Peak, "peak_c", "Пик", "°C"},
     {FigureId::TimeToPeak, "time_to_peak_s", "Время до пика", "с"},
     {FigureId::TimeAboveLiquidus, "tal_s", "Выше ликвидуса", "с"},
@@ -75,7 +75,7 @@ inline constexpr std::array<FigureSpec, kFigureCount> kFigureTable = {{
 }};
 
 constexpr std::size_t figureIndex(FigureId id) noexcept { return static_cast<std::size_t>(id); }
-constexpr const FigureSpec& figureSpec(FigureId id) noexcept { return kFigureTable[figureIndex(id)]; }
+constexpr const FigureInfo& figureInfo(FigureId id) noexcept { return kFigureTable[figureIndex(id)]; }
 
 static_assert([] {
   for (std::size_t i = 0; i < kFigureCount; ++i) {

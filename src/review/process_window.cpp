@@ -64,10 +64,10 @@ std::string windowFileText(const ProcessWindow& window) {
   text += "liquidus_c = " + numberText(window.thresholds.liquidus) + "\n";
   text += "soak_min_c = " + numberText(window.thresholds.soakMin) + "\n";
   text += "soak_max_c = " + numberText(window.thresholds.soakMax) + "\n";
-  for (const FigureSpec& spec : kFigureTable) {
-    const Limit& limit = window.limit(spec.id);
+  for (const FigureInfo& info : kFigureTable) {
+    const Limit& limit = window.limit(info.id);
     if (!limit.judged()) continue;
-    text += "\n[" + std::string(spec.column) + "]\n";
+    text += "\n[" + std::string(info.column) + "]\n";
     if (limit.low) text += "min = " + numberText(*limit.low) + "\n";
     if (limit.high) text += "max = " + numberText(*limit.high) + "\n";
   }

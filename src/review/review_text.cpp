@@ -45,14 +45,14 @@ std::string lowerFirst(std::string_view caption) {
 std::vector<FigureLine> figureLines(const RunFigures& figures, const ProcessWindow* window,
                                     const Verdict* verdict) {
   std::vector<FigureLine> lines;
-  for (const FigureSpec& spec : kFigureTable) {
-    const Figure& figure = figures[spec.id];
-    FigureLine line{std::string(spec.caption), valueText(figure.value, 1, spec.unit), {}, {}, false};
+  for (const FigureInfo& info : kFigureTable) {
+    const Figure& figure = figures[info.id];
+    FigureLine line{std::string(info.caption), valueText(figure.value, 1, info.unit), {}, {}, false};
     if (figure.incomplete) line.value += " (неполн.)";
-    if (window && window->limit(spec.id).judged()) {
-      line.limits = limitsText(window->limit(spec.id)) + " " + std::string(spec.unit);
+    if (window && window->limit(info.id).judged()) {
+      line.limits = limitsText(window->limit(info.id)) + " " + std::string(info.unit);
       if (verdict) {
-        line.out = isOut(*verdict, spec.id);
+        line.out = isOut(*verdict, info.id);
         line.verdict = line.out ? kOutOfWindow : kInWindow;
       }
     }
@@ -64,13 +64,13 @@ std::vector<FigureLine> figureLines(const RunFigures& figures, const ProcessWind
 std::string statusVerdictText(const std::string& clock, const RunFigures& figures,
                               const ProcessWindow& window, const Verdict& verdict) {
   std::string text = "Процесс " + clock + ": пик " +
-                     valueText(figures[FigureId::Peak].value, 0, figureSpec(FigureId::Peak).unit) +
+                     valueText(figures[FigureId::Peak].value, 0, figureInfo(FigureId::Peak).unit) +
                      ", выше " + numberText(window.thresholds.liquidus, 1) + " °C " +
                      valueText(figures[FigureId::TimeAboveLiquidus].value, 0, "с") + " — ";
   if (verdict.in) {
     text += kInWindow;
   } else {
-    text += std::string(kOutOfWindow) + " (" + lowerFirst(figureSpec(verdict.out.front()).caption) + ")";
+    text += std::string(kOutOfWindow) + " (" + lowerFirst(figureInfo(verdict.out.front()).caption) + ")";
   }
   return text + ", PWI " + (verdict.pwi ? numberText(*verdict.pwi, 0) + " %" : std::string("—"));
 }

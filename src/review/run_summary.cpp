@@ -37,8 +37,8 @@ std::vector<Column> makeColumns() {
       {"profile", [](const RunSummary& s) { return s.profile; }},
       {"duration_s", [](const RunSummary& s) { return optionalNumber(s.duration); }},
   };
-  for (const FigureSpec& spec : kFigureTable) {
-    columns.push_back({std::string(spec.column), [id = spec.id](const RunSummary& s) {
+  for (const FigureInfo& info : kFigureTable) {
+    columns.push_back({std::string(info.column), [id = info.id](const RunSummary& s) {
                          return optionalNumber(s.figures[id].value);
                        }});
   }
@@ -124,14 +124,14 @@ std::string indexRow(const RunSummary& summary) {
 
 std::string figureColumns(const std::vector<FigureId>& ids) {
   std::string text;
-  for (const FigureId id : ids) text += (text.empty() ? "" : ";") + std::string(figureSpec(id).column);
+  for (const FigureId id : ids) text += (text.empty() ? "" : ";") + std::string(figureInfo(id).column);
   return text;
 }
 
 std::vector<FigureId> incompleteFigures(const RunFigures& figures) {
   std::vector<FigureId> ids;
-  for (const FigureSpec& spec : kFigureTable) {
-    if (figures[spec.id].incomplete) ids.push_back(spec.id);
+  for (const FigureInfo& info : kFigureTable) {
+    if (figures[info.id].incomplete) ids.push_back(info.id);
   }
   return ids;
 }

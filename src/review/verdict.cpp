@@ -10,17 +10,17 @@ Verdict judge(const RunFigures& figures, const ProcessWindow& window) {
   bool pwiKnown = false;
   bool anyAbsent = false;
   double worst = 0.0;
-  for (const FigureSpec& spec : kFigureTable) {
-    const Limit& limit = window.limit(spec.id);
+  for (const FigureInfo& info : kFigureTable) {
+    const Limit& limit = window.limit(info.id);
     if (!limit.judged()) continue;
-    const std::optional<double>& value = figures[spec.id].value;
+    const std::optional<double>& value = figures[info.id].value;
     if (!value) {
       anyAbsent = true;
-      verdict.out.push_back(spec.id);
+      verdict.out.push_back(info.id);
       continue;
     }
     const bool in = (!limit.low || *value >= *limit.low) && (!limit.high || *value <= *limit.high);
-    if (!in) verdict.out.push_back(spec.id);
+    if (!in) verdict.out.push_back(info.id);
     if (limit.high) {
       const double low = limit.low.value_or(0.0);
       const double half = (*limit.high - low) / 2.0;

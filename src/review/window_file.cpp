@@ -27,9 +27,9 @@ double number(const toml::node& node, const std::string& key) {
   return value;
 }
 
-const FigureSpec* figureNamed(std::string_view key) {
-  for (const FigureSpec& spec : kFigureTable) {
-    if (spec.column == key) return &spec;
+const FigureInfo* figureNamed(std::string_view key) {
+  for (const FigureInfo& info : kFigureTable) {
+    if (info.column == key) return &info;
   }
   return nullptr;
 }
@@ -81,8 +81,8 @@ ProcessWindow readWindow(const toml::table& root, const std::string& defaultName
       soakLine = lineOf(node);
     } else if (name == "soak_max_c") {
       soakMax = number(node, name);
-    } else if (const FigureSpec* spec = figureNamed(name)) {
-      window.limit(spec->id) = readLimit(node, name);
+    } else if (const FigureInfo* info = figureNamed(name)) {
+      window.limit(info->id) = readLimit(node, name);
     } else {
       throw Refusal{lineOf(node), "unknown key " + name};
     }

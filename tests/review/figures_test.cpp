@@ -94,15 +94,15 @@ class FiguresTest : public ::testing::TestWithParam<Case> {};
 TEST_P(FiguresTest, GivesTheExactFigures) {
   const Case& c = GetParam();
   const RunFigures figures = computeFigures(curveOf(c.points), kThresholds);
-  for (const FigureSpec& spec : kFigureTable) {
-    SCOPED_TRACE(std::string(spec.column));
-    const std::optional<double>& expected = c.figures[figureIndex(spec.id)];
-    const Figure& figure = figures[spec.id];
+  for (const FigureInfo& info : kFigureTable) {
+    SCOPED_TRACE(std::string(info.column));
+    const std::optional<double>& expected = c.figures[figureIndex(info.id)];
+    const Figure& figure = figures[info.id];
     ASSERT_EQ(figure.value.has_value(), expected.has_value());
     if (expected) {
       EXPECT_NEAR(*figure.value, *expected, 1e-9);
     }
-    EXPECT_EQ(figure.incomplete, c.incomplete.count(spec.id) == 1);
+    EXPECT_EQ(figure.incomplete, c.incomplete.count(info.id) == 1);
   }
 }
 

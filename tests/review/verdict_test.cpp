@@ -40,7 +40,7 @@ TEST(Verdict, JudgesEachFigureAtAndBesideItsEdges) {
       {FigureId::Soak, 59, false, 100.0 + 1.0 / 30 * 100},
   };
   for (const EdgeCase& c : cases) {
-    SCOPED_TRACE(std::string(figureSpec(c.figure).column) + " " + std::to_string(c.value));
+    SCOPED_TRACE(std::string(figureInfo(c.figure).column) + " " + std::to_string(c.value));
     RunFigures figures = centred();
     figures[c.figure].value = c.value;
     const Verdict verdict = judge(figures, window);

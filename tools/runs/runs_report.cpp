@@ -6,7 +6,7 @@ namespace lotrix::runs {
 namespace {
 
 using review::FigureId;
-using review::FigureSpec;
+using review::FigureInfo;
 using review::kFigureTable;
 using review::numberText;
 
@@ -54,7 +54,7 @@ std::string jsonNumber(const std::optional<double>& value) { return value ? numb
 std::string jsonColumns(const std::vector<FigureId>& ids) {
   std::string out = "[";
   for (const FigureId id : ids) {
-    out += (out.size() > 1 ? "," : "") + jsonString(std::string(review::figureSpec(id).column));
+    out += (out.size() > 1 ? "," : "") + jsonString(std::string(review::figureInfo(id).column));
   }
   return out + "]";
 }
@@ -78,13 +78,13 @@ std::string tableText(const review::RunSummary& s, const review::ProcessWindow* 
   if (!s.profile.empty()) text += ", profile " + s.profile;
   if (s.duration) text += ", " + numberText(*s.duration) + " s";
   text += "\n";
-  for (const FigureSpec& spec : kFigureTable) {
-    const review::Figure& figure = s.figures[spec.id];
-    std::string line = "  " + padded(std::string(spec.column), 26, false) +
+  for (const FigureInfo& info : kFigureTable) {
+    const review::Figure& figure = s.figures[info.id];
+    std::string line = "  " + padded(std::string(info.column), 26, false) +
                        padded(figure.value ? numberText(*figure.value) : "-", 10, true);
-    const review::Limit* limit = window ? &window->limit(spec.id) : nullptr;
+    const review::Limit* limit = window ? &window->limit(info.id) : nullptr;
     std::string remark = limit && limit->judged() ? padded(limitText(*limit), 12, true) +
-                                                        (isOut(s, spec.id) ? "  out" : "  in")
+                                                        (isOut(s, info.id) ? "  out" : "  in")
                                                   : std::string();
     if (figure.incomplete) remark += remark.empty() ? "  incomplete" : ", incomplete";
     line += remark;
@@ -103,8 +103,8 @@ std::string tableText(const review::RunSummary& s, const review::ProcessWindow* 
 std::string jsonLine(const review::RunSummary& s) {
   std::string out = "{\"start\":" + jsonString(s.start) + ",\"file\":" + jsonString(s.file) +
                     ",\"profile\":" + jsonString(s.profile) + ",\"duration_s\":" + jsonNumber(s.duration);
-  for (const FigureSpec& spec : kFigureTable) {
-    out += ",\"" + std::string(spec.column) + "\":" + jsonNumber(s.figures[spec.id].value);
+  for (const FigureInfo& info : kFigureTable) {
+    out += ",\"" + std::string(info.column) + "\":" + jsonNumber(s.figures[info.id].value);
   }
   if (s.verdict) {
     out += ",\"paste\":" + jsonString(s.paste) + ",\"pwi\":" + jsonNumber(s.verdict->pwi) +
